@@ -1,0 +1,135 @@
+#include "platform/core/Registry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct MessageTable {
+    std::mutex mutex;
+    std::unordered_map<std::string, uint32_t> ids;
+    std::vector<const std::string*> names;
+};
+
+MessageTable& messages() {
+    static MessageTable t;
+    return t;
+}
+
+}  // namespace
+
+MessageName::MessageName(std::string_view name) {
+    MessageTable& t = messages();
+    std::lock_guard lock(t.mutex);
+    auto [it, inserted] = t.ids.try_emplace(std::string(name), static_cast<uint32_t>(t.names.size()));
+    if (inserted) t.names.push_back(&it->first);
+    id_ = it->second;
+}
+
+const std::string& MessageName::str() const {
+    MessageTable& t = messages();
+    std::lock_guard lock(t.mutex);
+    return *t.names[id_];
+}
+
+const FieldDesc* TypeDesc::field(std::string_view field_name) const {
+    for (const auto& f : fields)
+        if (f.name == field_name) return &f;
+    return nullptr;
+}
+
+const FieldDesc* ComponentType::field(std::string_view field_name) const {
+    for (const auto& f : fields_)
+        if (f.name == field_name) return &f;
+    return nullptr;
+}
+
+const OpDesc* ComponentType::op(std::string_view op_name) const {
+    for (const auto& o : ops_)
+        if (o.name == op_name) return &o;
+    return nullptr;
+}
+
+const OpDesc* ComponentType::op(const MessageName& message) const {
+    auto it = op_by_message_.find(message.id());
+    return it == op_by_message_.end() ? nullptr : &ops_[it->second];
+}
+
+bool ComponentType::is_a(const ComponentType& other) const {
+    for (const ComponentType* t = this; t != nullptr; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+void ComponentType::add_field(FieldDesc f) {
+    for (auto& existing : fields_)
+        if (existing.name == f.name) {
+            existing = std::move(f);  // a derived class redefines a base field
+            return;
+        }
+    fields_.push_back(std::move(f));
+}
+
+void ComponentType::add_op(OpDesc o) {
+    MessageName id(o.name);
+    auto it = op_by_message_.find(id.id());
+    if (it != op_by_message_.end()) {
+        ops_[it->second] = std::move(o);  // a derived class overrides a base operation
+        return;
+    }
+    op_by_message_[id.id()] = ops_.size();
+    ops_.push_back(std::move(o));
+}
+
+TypeRegistry& TypeRegistry::global() {
+    static TypeRegistry r;
+    return r;
+}
+
+const ComponentType* TypeRegistry::find(std::string_view name) const {
+    auto it = by_name_.find(std::string(name));
+    return it == by_name_.end() ? nullptr : it->second;
+}
+
+const ComponentType* TypeRegistry::find(const std::type_info& type) const {
+    auto it = by_type_.find(&type);
+    return it == by_type_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> TypeRegistry::all() const { return {order_.begin(), order_.end()}; }
+
+void TypeRegistry::add(ComponentType* type) {
+    auto [it, inserted] = by_name_.try_emplace(type->name, type);
+    if (!inserted && it->second->cpp_type != type->cpp_type) {
+        log_error("component class name \"{}\" is used by two classes ({} and {}); scene data can reach only the first",
+                  type->name, detail::demangle(*it->second->cpp_type), detail::demangle(*type->cpp_type));
+    }
+    by_type_[type->cpp_type] = type;
+    order_.push_back(type);
+}
+
+namespace detail {
+
+std::string demangle(const std::type_info& type) {
+    int status = 0;
+    char* out = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && out ? out : type.name();
+    std::free(out);
+    return name;
+}
+
+std::string short_type_name(const std::type_info& type) {
+    std::string full = demangle(type);
+    // "engine::Collider" -> "Collider"; template arguments keep their own qualifiers.
+    size_t angle = full.find('<');
+    size_t cut = full.rfind("::", angle == std::string::npos ? std::string::npos : angle);
+    return cut == std::string::npos ? full : full.substr(cut + 2);
+}
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,96 @@
+// Position, rotation and scale of a game object, relative to its parent, and
+// the ordered list of its children. World values are derived on demand.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+enum class Space { world, self };
+
+class Transform final : public Component {
+public:
+    // World pose.
+    Vector3 position() const;
+    void set_position(const Vector3& p);
+    Quaternion rotation() const;
+    void set_rotation(const Quaternion& q);
+    /// Euler angles in degrees, each in [0, 360).
+    Vector3 euler_angles() const { return rotation().euler_angles(); }
+    void set_euler_angles(const Vector3& e) { set_rotation(Quaternion::euler(e)); }
+    /// The scale of the object in the world (exact without rotated non-uniform parents).
+    Vector3 lossy_scale() const;
+
+    // Pose relative to the parent.
+    const Vector3& local_position() const { return local_position_; }
+    void set_local_position(const Vector3& p) { local_position_ = p; }
+    const Quaternion& local_rotation() const { return local_rotation_; }
+    void set_local_rotation(const Quaternion& q) { local_rotation_ = q.normalized(); }
+    Vector3 local_euler_angles() const { return local_rotation_.euler_angles(); }
+    void set_local_euler_angles(const Vector3& e) { local_rotation_ = Quaternion::euler(e); }
+    const Vector3& local_scale() const { return local_scale_; }
+    void set_local_scale(const Vector3& s) { local_scale_ = s; }
+
+    // Axes in world space.
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    /// Turns the object so its forward axis points along `direction`.
+    void set_forward(const Vector3& direction) { set_rotation(Quaternion::look_rotation(direction)); }
+
+    // Conversions between local and world space.
+    Vector3 transform_point(const Vector3& p) const;
+    Vector3 inverse_transform_point(const Vector3& p) const;
+    /// Directions ignore scale and position.
+    Vector3 transform_direction(const Vector3& d) const { return rotation() * d; }
+    Vector3 inverse_transform_direction(const Vector3& d) const { return rotation().inverse() * d; }
+    /// Vectors ignore position but follow scale.
+    Vector3 transform_vector(const Vector3& v) const;
+    Vector3 inverse_transform_vector(const Vector3& v) const;
+    Matrix4x4 local_to_world_matrix() const;
+    Matrix4x4 world_to_local_matrix() const { return local_to_world_matrix().inverse(); }
+
+    // Movement.
+    void translate(const Vector3& by, Space relative_to = Space::self);
+    /// Rotates by Euler angles (degrees) about the object's own or the world axes.
+    void rotate(const Vector3& euler, Space relative_to = Space::self);
+    void rotate(const Vector3& axis, float degrees, Space relative_to = Space::self);
+    void rotate_around(const Vector3& point, const Vector3& axis, float degrees);
+    void look_at(const Vector3& target, const Vector3& world_up = Vector3::up());
+    void look_at(const Transform& target, const Vector3& world_up = Vector3::up()) {
+        look_at(target.position(), world_up);
+    }
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    /// Re-parents; by default the world pose is kept and the local pose changes.
+    void set_parent(Transform* parent, bool keep_world_pose = true);
+    Transform& root();
+    int child_count() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    /// A child by name, or a path of names separated by '/'.
+    Transform* find(std::string_view name_or_path) const;
+    bool is_child_of(const Transform& other) const;
+    int sibling_index() const;
+    void set_sibling_index(int index);
+    void set_as_first_sibling() { set_sibling_index(0); }
+    void set_as_last_sibling();
+    void detach_children();
+
+private:
+    friend class World;
+    Vector3 local_position_;
+    Quaternion local_rotation_;
+    Vector3 local_scale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

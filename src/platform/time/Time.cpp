@@ -1,0 +1,29 @@
+#include "platform/time/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Time::begin_frame(float unscaled_dt) {
+    unscaled_dt = std::max(unscaled_dt, 0.0f);
+    ++frame_count_;
+    unscaled_delta_ = unscaled_dt;
+    unscaled_time_ += unscaled_dt;
+    delta_ = std::min(unscaled_dt * time_scale_, maximum_delta_time);
+    time_ += delta_;
+    // Exponential smoothing; the first frame seeds it.
+    smooth_delta_ = frame_count_ == 1 ? delta_ : smooth_delta_ + (delta_ - smooth_delta_) * 0.2f;
+}
+
+bool Time::begin_physics_step() {
+    // Steps catch the step clock up with the frame clock. The small tolerance keeps
+    // a frame time that is an exact multiple of the step (in decimal) from losing a
+    // step to binary rounding.
+    if (fixed_time_ + fixed_delta_time > time_ + 1e-7) return false;
+    fixed_time_ += 0.02;  // accumulated in double so that 50 steps make one second
+    ++physics_steps_;
+    in_physics_step_ = true;
+    return true;
+}
+
+}  // namespace engine

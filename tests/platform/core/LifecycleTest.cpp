@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+using testing::TestWorld;
+
+// Records every moment it gets into a shared journal, as "<name>:<moment>".
+std::vector<std::string>* journal = nullptr;
+
+class Probe : public Behaviour {
+public:
+    Probe() = default;
+    explicit Probe(std::string l) : label(std::move(l)) {}
+    std::string label = "probe";
+    void note(const char* moment) {
+        if (journal) journal->push_back(label + ":" + moment);
+    }
+    void on_create() override { note("create"); }
+    void on_enable() override { note("enable"); }
+    void on_start() override { note("start"); }
+    void on_physics_step() override { note("step"); }
+    void on_update() override { note("update"); }
+    void on_late_update() override { note("late"); }
+    void on_disable() override { note("disable"); }
+    void on_destroy() override { note("destroy"); }
+    static void reflect(Registry<Probe>& r) { r.field("label", &Probe::label); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &moments; }
+    void TearDown() override { journal = nullptr; }
+    Probe& probe(GameObject& o, std::string label) { return o.add<Probe>(std::move(label)); }
+    std::vector<std::string> take() {
+        auto out = moments;
+        moments.clear();
+        return out;
+    }
+    std::vector<std::string> moments;
+    TestWorld w;
+};
+
+TEST_F(LifecycleTest, FirstFrameRunsStartThenStepsThenUpdates) {
+    GameObject& o = w.create("a");
+    probe(o, "a");
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:create", "a:enable"}));
+    w.step(1, 0.02f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:step", "a:update", "a:late"}));
+    w.step(1, 0.01f);  // half a step: no physics step this frame
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:update", "a:late"}));
+}
+
+TEST_F(LifecycleTest, InactiveAtLoadIsCreatedOnFirstActivationOnly) {
+    GameObject& o = w.create("a");
+    o.set_active(false);
+    GameObject& child = w.create("c", &o.transform());
+    probe(child, "c");
+    w.step();
+    EXPECT_TRUE(take().empty());
+    o.set_active(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"c:create", "c:enable"}));
+    o.set_active(false);
+    o.set_active(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"c:disable", "c:enable"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    GameObject& a = w.create("a");
+    probe(a, "a");
+    Ref<GameObject> ref(&a);
+    w.step(1, 0.01f);
+    take();
+    w->destroy(a);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    w.step(1, 0.005f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:update", "a:late", "a:disable", "a:destroy"}));
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedMidFrameJoinNextFrame) {
+    struct Spawner : Behaviour {
+        bool done = false;
+        void on_update() override {
+            if (done) return;
+            done = true;
+            world().create_object("late").add<Probe>("late");
+        }
+    };
+    w.create("s").add<Spawner>();
+    w.step(1, 0.01f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"late:create", "late:enable"}));
+    w.step(1, 0.005f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"late:start", "late:update", "late:late"}));
+}
+
+}  // namespace
+}  // namespace engine
