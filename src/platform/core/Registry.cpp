@@ -24,11 +24,26 @@ MessageTable& messages() {
 }  // namespace
 
 MessageName::MessageName(std::string_view name) {
+    // Most names are string literals sent again and again from the same place: a small
+    // per-thread cache keyed by the text's address skips the lock and the hashing.
+    struct CacheEntry {
+        const char* data = nullptr;
+        size_t size = 0;
+        const std::string* text = nullptr;
+        uint32_t id = 0;
+    };
+    thread_local CacheEntry cache[64];
+    CacheEntry& slot = cache[((reinterpret_cast<uintptr_t>(name.data()) >> 3) ^ name.size()) & 63];
+    if (slot.data == name.data() && slot.size == name.size() && *slot.text == name) {
+        id_ = slot.id;
+        return;
+    }
     MessageTable& t = messages();
     std::lock_guard lock(t.mutex);
     auto [it, inserted] = t.ids.try_emplace(std::string(name), static_cast<uint32_t>(t.names.size()));
     if (inserted) t.names.push_back(&it->first);
     id_ = it->second;
+    slot = CacheEntry{name.data(), name.size(), &it->first, id_};
 }
 
 const std::string& MessageName::str() const {

@@ -100,15 +100,14 @@ void World::awaken_batch() {
 
 void World::activate(GameObject& o) {
     if (batch_depth_ > 0) return;  // the batch's end creates it
-    if (!o.created_) {
-        o.created_ = true;
-        const size_t n = o.components_.size();
-        for (size_t i = 0; i < n && o.active_in_hierarchy_; ++i) {
-            Component& c = *o.components_[i];
-            if (!c.created_) {
-                c.created_ = true;
-                c.on_create();
-            }
+    // Components added while the object was inactive are created on this activation.
+    o.created_ = true;
+    const size_t count = o.components_.size();
+    for (size_t i = 0; i < count && o.active_in_hierarchy_; ++i) {
+        Component& c = *o.components_[i];
+        if (!c.created_ && !c.dead_) {
+            c.created_ = true;
+            c.on_create();
         }
     }
     const size_t n = o.components_.size();

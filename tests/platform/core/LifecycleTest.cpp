@@ -99,5 +99,90 @@ TEST_F(LifecycleTest, ObjectsCreatedMidFrameJoinNextFrame) {
     EXPECT_EQ(take(), (std::vector<std::string>{"late:start", "late:update", "late:late"}));
 }
 
+TEST_F(LifecycleTest, DestroyingALaterBehaviourDuringUpdateStillRunsItThisFrame) {
+    struct Killer : Behaviour {
+        Ref<GameObject> victim;
+        void on_update() override {
+            if (victim) world().destroy(*victim);
+        }
+    };
+    GameObject& k = w.create("k");
+    GameObject& v = w.create("v");
+    probe(v, "v");
+    k.add<Killer>().victim = &v;
+    w.step(1, 0.01f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"v:create", "v:enable", "v:start", "v:update", "v:late",
+                                                "v:disable", "v:destroy"}));
+}
+
+TEST_F(LifecycleTest, ObjectActivatedDuringUpdateStartsNextFrame) {
+    struct Activator : Behaviour {
+        Ref<GameObject> target;
+        void on_update() override {
+            if (target && !target->active_self()) target->set_active(true);
+        }
+    };
+    GameObject& t = w.create("t");
+    t.set_active(false);
+    probe(t, "t");
+    w.create("a").add<Activator>().target = &t;
+    w.step(1, 0.01f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"t:create", "t:enable"}));
+    w.step(1, 0.005f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"t:start", "t:update", "t:late"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourStartsOnlyWhenEnabled) {
+    GameObject& o = w.create("o");
+    Probe& p = probe(o, "p");
+    p.set_enabled(false);
+    w.step(3, 0.005f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"p:create", "p:enable", "p:disable"}));
+    p.set_enabled(true);
+    w.step(1, 0.004f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"p:enable", "p:start", "p:update", "p:late"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeSubtreeParentFirst) {
+    GameObject& parent = w.create("parent");
+    probe(parent, "parent");
+    GameObject& child = w.create("child", &parent.transform());
+    probe(child, "child");
+    take();
+    parent.set_active(false);
+    EXPECT_EQ(take(), (std::vector<std::string>{"parent:disable", "child:disable"}));
+    EXPECT_TRUE(child.active_self());
+    EXPECT_FALSE(child.active_in_hierarchy());
+}
+
+TEST_F(LifecycleTest, SceneUnloadDestroysAllButSurvivorsAndRestartsTheLevelClock) {
+    GameObject& keep = w.create("keep");
+    probe(keep, "keep");
+    w->keep_across_scenes(keep);
+    GameObject& gone = w.create("gone");
+    probe(gone, "gone");
+    w.step(10, 0.01f);
+    take();
+    w->unload_scene_objects();
+    w->begin_scene("Next", 1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"gone:disable", "gone:destroy"}));
+    EXPECT_FLOAT_EQ(w->time().time_since_level_load(), 0.0f);
+    EXPECT_EQ(w->scene_name(), "Next");
+    EXPECT_EQ(w->objects().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ComponentAddedInsideCreationBatchWaitsForTheBatchEnd) {
+    {
+        World::CreationBatch batch(w.world());
+        GameObject& a = w.create("a");
+        probe(a, "a");
+        GameObject& b = w.create("b");
+        b.set_active(false);
+        probe(b, "b");
+        EXPECT_TRUE(take().empty());
+    }
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:create", "a:enable"}));
+}
+
 }  // namespace
 }  // namespace engine

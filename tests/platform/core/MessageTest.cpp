@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+using testing::TestWorld;
+
+class Receiver : public Behaviour {
+public:
+    std::vector<std::string> got;
+    void TakeDamage(int32_t amount) { got.push_back("damage " + std::to_string(amount)); }
+    void Ping() { got.push_back("ping"); }
+    void Say(const std::string& s) { got.push_back("say " + s); }
+    void BannerAdd() { got.push_back("banner at " + std::to_string(world().time().time())); }
+    static void reflect(Registry<Receiver>& r) {
+        r.op("TakeDamage", &Receiver::TakeDamage)
+            .op("Ping", &Receiver::Ping)
+            .op("Say", &Receiver::Say)
+            .op("BannerAdd", &Receiver::BannerAdd);
+    }
+};
+
+class DerivedReceiver : public Receiver {
+public:
+    void Ping() { got.push_back("derived ping"); }
+    static void reflect(Registry<DerivedReceiver>& r) { r.base<Receiver>().op("Ping", &DerivedReceiver::Ping); }
+};
+
+struct MessageTest : ::testing::Test {
+    TestWorld w;
+};
+
+TEST_F(MessageTest, ReachesEveryComponentInOrder) {
+    GameObject& o = w.create("guard");
+    Receiver& a = o.add<Receiver>();
+    Receiver& b = o.add<Receiver>();
+    o.send_message("TakeDamage", int32_t{25});
+    EXPECT_EQ(a.got, std::vector<std::string>{"damage 25"});
+    EXPECT_EQ(b.got, std::vector<std::string>{"damage 25"});
+}
+
+TEST_F(MessageTest, Errors) {
+    struct Case {
+        const char* message;
+        int arg;  // < 0: send without an argument
+        Required required;
+        const char* logged;  // nullptr: no error expected
+    };
+    const Case cases[] = {
+        {"Nobody", -1, Required::yes, "message \"Nobody\" has no receiver on object \"guard\""},
+        {"Nobody", -1, Required::no, nullptr},
+        {"Say", 5, Required::yes, "Receiver.Say takes string, the message carries int"},
+        {"TakeDamage", -1, Required::yes, "Receiver.TakeDamage takes int, the message carries no argument"},
+        {"Ping", 7, Required::yes, nullptr},  // an operation without a parameter takes any message of its name
+    };
+    for (const Case& c : cases) {
+        TestWorld tw;
+        GameObject& o = tw.create("guard");
+        o.add<Receiver>();
+        if (c.arg < 0) {
+            o.send_message(c.message, c.required);
+        } else {
+            o.send_message(c.message, int32_t{c.arg}, c.required);
+        }
+        auto errors = tw.log().lines(LogLevel::error);
+        if (c.logged) {
+            ASSERT_EQ(errors.size(), 1u) << c.message;
+            EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty()) << c.message << ": " << (errors.empty() ? "" : errors[0]);
+        }
+    }
+}
+
+TEST_F(MessageTest, InactiveObjectsReachNobody) {
+    GameObject& o = w.create("guard");
+    Receiver& r = o.add<Receiver>();
+    o.set_active(false);
+    o.send_message("Ping", Required::yes);
+    EXPECT_TRUE(r.got.empty());
+    EXPECT_TRUE(w.log().contains("has no receiver"));
+}
+
+TEST_F(MessageTest, UpwardsWalksTheAncestors) {
+    GameObject& root = w.create("root");
+    Receiver& top = root.add<Receiver>();
+    GameObject& mid = w.create("mid", &root.transform());
+    GameObject& head = w.create("head", &mid.transform());
+    head.send_message_upwards("TakeDamage", int32_t{10});
+    EXPECT_EQ(top.got, std::vector<std::string>{"damage 10"});
+    EXPECT_TRUE(w.log().lines(LogLevel::error).empty());
+}
+
+TEST_F(MessageTest, StringLiteralsTravelAsStrings) {
+    GameObject& o = w.create("x");
+    Receiver& r = o.add<Receiver>();
+    o.send_message("Say", "hello");
+    EXPECT_EQ(r.got, std::vector<std::string>{"say hello"});
+}
+
+TEST_F(MessageTest, DerivedClassOverridesAnOperationAndKeepsTheRest) {
+    GameObject& o = w.create("x");
+    auto& d = o.add<DerivedReceiver>();
+    o.send_message("Ping");
+    o.send_message("TakeDamage", int32_t{1});
+    EXPECT_EQ(d.got, (std::vector<std::string>{"derived ping", "damage 1"}));
+}
+
+TEST_F(MessageTest, DelayedCallRunsWhileInactiveAndDiesWithItsComponent) {
+    GameObject& o = w.create("x");
+    Receiver& r = o.add<Receiver>();
+    r.invoke("BannerAdd", 0.25f);
+    o.set_active(false);
+    w.step(1, 0.125f);
+    EXPECT_TRUE(r.got.empty());
+    w.step(1, 0.125f);
+    EXPECT_EQ(r.got, std::vector<std::string>{"banner at 0.250000"});
+
+    GameObject& o2 = w.create("y");
+    Receiver& r2 = o2.add<Receiver>();
+    r2.invoke("BannerAdd", 0.25f);
+    w->destroy(r2);
+    w.step(4, 0.125f);
+    EXPECT_TRUE(w.log().lines(LogLevel::error).empty());
+}
+
+TEST_F(MessageTest, DelayedCallsStopAtTimeScaleZeroAndCanBeCancelled) {
+    Receiver& r = w.create_with<Receiver>("x");
+    r.invoke("BannerAdd", 0.1f);
+    r.invoke_repeating("Ping", 0.1f, 0.1f);
+    w->time().set_time_scale(0.0f);
+    w.step(30);
+    EXPECT_TRUE(r.got.empty());
+    w->time().set_time_scale(1.0f);
+    w.step(1, 0.1f);
+    w.step(1, 0.1f);
+    EXPECT_EQ(r.got, (std::vector<std::string>{"banner at 0.100000", "ping", "ping"}));
+    r.cancel_invokes("Ping");
+    EXPECT_FALSE(r.is_invoking("Ping"));
+    w.step(3, 0.1f);
+    EXPECT_EQ(r.got.size(), 3u);
+}
+
+TEST_F(MessageTest, InvokeOfAnUnknownOperationIsLogged) {
+    Receiver& r = w.create_with<Receiver>("x");
+    r.invoke("Nope", 1.0f);
+    EXPECT_TRUE(w.log().contains("Receiver has no operation \"Nope\""));
+}
+
+}  // namespace
+}  // namespace engine
