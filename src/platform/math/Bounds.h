@@ -9,7 +9,9 @@ struct Bounds {
     Vector3 center, extents;
 
     /// The box of the given full size around center.
-    static Bounds from_center_size(const Vector3& center, const Vector3& size) { return {center, size * 0.5f}; }
+    static Bounds from_center_size(const Vector3& center, const Vector3& size) {
+        return {center, size * 0.5f};
+    }
     static Bounds from_min_max(const Vector3& min, const Vector3& max) {
         Bounds b;
         b.set_min_max(min, max);
@@ -43,7 +45,8 @@ struct Bounds {
     /// Overlapping or touching.
     bool intersects(const Bounds& b) const {
         Vector3 lo = min(), hi = max(), blo = b.min(), bhi = b.max();
-        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z && hi.z >= blo.z;
+        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z &&
+               hi.z >= blo.z;
     }
 };
 

@@ -72,7 +72,9 @@ Matrix4x4 Matrix4x4::look_at(const Vector3& eye, const Vector3& target, const Ve
     return m;
 }
 
-float Matrix4x4::determinant() const { return glm::determinant(to_glm(*this)); }
+float Matrix4x4::determinant() const {
+    return glm::determinant(to_glm(*this));
+}
 
 Matrix4x4 Matrix4x4::inverse() const {
     float det = determinant();

@@ -73,9 +73,9 @@ inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 m;
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
-            m.elements[c * 4 + r] = a.elements[r] * b.elements[c * 4] + a.elements[4 + r] * b.elements[c * 4 + 1] +
-                                    a.elements[8 + r] * b.elements[c * 4 + 2] +
-                                    a.elements[12 + r] * b.elements[c * 4 + 3];
+            m.elements[c * 4 + r] =
+                a.elements[r] * b.elements[c * 4] + a.elements[4 + r] * b.elements[c * 4 + 1] +
+                a.elements[8 + r] * b.elements[c * 4 + 2] + a.elements[12 + r] * b.elements[c * 4 + 3];
         }
     }
     return m;

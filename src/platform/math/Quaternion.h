@@ -82,14 +82,18 @@ inline Vector3 operator*(const Quaternion& q, const Vector3& v) {
             (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
 }
 
-inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
+inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) {
+    return a = a * b;
+}
 
 /// The same rotation: |dot| above 1 - 1e-6, so q and -q (which rotate alike) are equal and
 /// rotations less than about 0.16 degrees apart compare equal.
 inline bool operator==(const Quaternion& a, const Quaternion& b) {
     return std::fabs(Quaternion::dot(a, b)) > 1.0f - 1e-6f;
 }
-inline bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
+inline bool operator!=(const Quaternion& a, const Quaternion& b) {
+    return !(a == b);
+}
 
 /// "(0.00000, 0.70711, 0.00000, 0.70711)", for log lines.
 std::string to_string(const Quaternion& q);

@@ -36,8 +36,8 @@ Vector3 Vector3::move_towards(const Vector3& cur, const Vector3& target, float m
     return cur + to * (max_delta / std::sqrt(sqr));
 }
 
-Vector3 Vector3::smooth_damp(const Vector3& cur, const Vector3& target_in, Vector3& velocity, float smooth_time,
-                             float max_speed, float delta_time) {
+Vector3 Vector3::smooth_damp(const Vector3& cur, const Vector3& target_in, Vector3& velocity,
+                             float smooth_time, float max_speed, float delta_time) {
     smooth_time = std::fmax(0.0001f, smooth_time);
     float omega = 2.0f / smooth_time;
     float x = omega * delta_time;
@@ -62,9 +62,12 @@ Vector3 Vector3::smooth_damp(const Vector3& cur, const Vector3& target_in, Vecto
 }
 
 float Vector3::angle(const Vector3& from, const Vector3& to) {
-    float denom = std::sqrt(from.sqr_magnitude() * to.sqr_magnitude());
-    if (denom < 1e-15f) return 0.0f;
-    return std::acos(mathf::clamp(dot(from, to) / denom, -1.0f, 1.0f)) * mathf::rad2deg;
+    // Each length on its own: a product of two squared lengths underflows or overflows long
+    // before either vector stops having a direction.
+    float len_from = from.magnitude(), len_to = to.magnitude();
+    if (len_from <= 1e-5f || len_to <= 1e-5f) return 0.0f;
+    float cos_angle = dot(from / len_from, to / len_to);
+    return std::acos(mathf::clamp(cos_angle, -1.0f, 1.0f)) * mathf::rad2deg;
 }
 
 float Vector3::signed_angle(const Vector3& from, const Vector3& to, const Vector3& axis) {

@@ -20,8 +20,8 @@ TEST(Color, FromHexParsesBothForms) {
         {"#ff800080", Color{1, 128 / 255.0f, 0, 128 / 255.0f}},
         {"#00000000", Color::clear()},
         {"#FFFFFF", Color::white()},
-        {"FF8000", std::nullopt},      // no '#'
-        {"#FF80", std::nullopt},       // short form is not taken
+        {"FF8000", std::nullopt},  // no '#'
+        {"#FF80", std::nullopt},   // short form is not taken
         {"#FF8000F", std::nullopt},
         {"#FF8000FF00", std::nullopt},
         {"#GG0000", std::nullopt},
@@ -32,7 +32,9 @@ TEST(Color, FromHexParsesBothForms) {
     for (const Case& c : cases) {
         std::optional<Color> got = Color::from_hex(c.text);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << '"' << c.text << '"';
-        if (got) EXPECT_EQ(*got, *c.expected) << c.text;
+        if (got) {
+            EXPECT_EQ(*got, *c.expected) << c.text;
+        }
     }
 }
 

@@ -14,14 +14,20 @@
 
 namespace engine {
 
-inline void PrintTo(const Vector2& v, std::ostream* os) { *os << to_string(v); }
+inline void PrintTo(const Vector2& v, std::ostream* os) {
+    *os << to_string(v);
+}
 inline void PrintTo(const Vector3& v, std::ostream* os) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "(%.7g, %.7g, %.7g)", v.x, v.y, v.z);
     *os << buf;
 }
-inline void PrintTo(const Quaternion& q, std::ostream* os) { *os << to_string(q); }
-inline void PrintTo(const Color& c, std::ostream* os) { *os << to_string(c); }
+inline void PrintTo(const Quaternion& q, std::ostream* os) {
+    *os << to_string(q);
+}
+inline void PrintTo(const Color& c, std::ostream* os) {
+    *os << to_string(c);
+}
 
 }  // namespace engine
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/math/Mathf.h"
 
@@ -16,7 +17,9 @@ struct ScalarCase {
     float expected;
 };
 
-void PrintTo(const ScalarCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScalarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MathfScalar : public testing::TestWithParam<ScalarCase> {};
 
@@ -36,8 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScalarCase{"delta_angle(-170, 170)", [] { return mathf::delta_angle(-170, 170); }, -20},
         ScalarCase{"lerp_angle(350, 10, 0.5)", [] { return mathf::lerp_angle(350, 10, 0.5f); }, 360},
         ScalarCase{"lerp_angle(350, 10, 3) clamps t", [] { return mathf::lerp_angle(350, 10, 3); }, 370},
-        ScalarCase{"move_towards_angle(350, 10, 5)", [] { return mathf::move_towards_angle(350, 10, 5); }, 355},
-        ScalarCase{"move_towards_angle(350, 10, 30)", [] { return mathf::move_towards_angle(350, 10, 30); }, 10},
+        ScalarCase{"move_towards_angle(350, 10, 5)", [] { return mathf::move_towards_angle(350, 10, 5); },
+                   355},
+        ScalarCase{"move_towards_angle(350, 10, 30)", [] { return mathf::move_towards_angle(350, 10, 30); },
+                   10},
         // t clamping and the degenerate range.
         ScalarCase{"lerp t below 0", [] { return mathf::lerp(2, 10, -1); }, 2},
         ScalarCase{"lerp t above 1", [] { return mathf::lerp(2, 10, 2); }, 10},
@@ -58,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScalarCase{"ping_pong(-1, 3)", [] { return mathf::ping_pong(-1, 3); }, 1},
         ScalarCase{"sign(0) is positive", [] { return mathf::sign(0); }, 1},
         ScalarCase{"sign(-0.5)", [] { return mathf::sign(-0.5f); }, -1},
-        ScalarCase{"clamp01 above", [] { return mathf::clamp01(1.5f); }, 1}));
+        ScalarCase{"clamp01 above", [] { return mathf::clamp01(1.5f); }, 1},
+        // Integer bounds with a float value stay a float clamp.
+        ScalarCase{"clamp(float, int, int)", [] { return mathf::clamp(2.5f, 0, 10); }, 2.5f}));
+
+static_assert(std::is_same_v<decltype(mathf::clamp(7, 0, 5)), int>);
 
 TEST(Mathf, ApproximatelyScalesWithMagnitude) {
     struct Case {
@@ -66,12 +75,10 @@ TEST(Mathf, ApproximatelyScalesWithMagnitude) {
         bool equal;
     };
     const Case cases[] = {
-        {1.0f, 1.0f + 1e-7f, true},    // one rounding step
-        {1000.0f, 1000.0001f, true},   // relative, not absolute
-        {1.0f, 1.001f, false},
-        {0.0f, 1e-30f, false},         // tiny but not zero is still different from zero
-        {0.0f, 0.0f, true},
-        {-2.0f, 2.0f, false},
+        {1.0f, 1.0f + 1e-7f, true},                          // one rounding step
+        {1000.0f, 1000.0001f, true},                         // relative, not absolute
+        {1.0f, 1.001f, false},       {0.0f, 1e-30f, false},  // tiny but not zero is still different from zero
+        {0.0f, 0.0f, true},          {-2.0f, 2.0f, false},
     };
     for (const Case& c : cases) EXPECT_EQ(mathf::approximately(c.a, c.b), c.equal) << c.a << " vs " << c.b;
 }
@@ -82,7 +89,8 @@ TEST(MathfSmoothDamp, ConvergesWithoutOvershoot) {
     struct Case {
         float smooth_time, delta_time;
     };
-    const Case cases[] = {{0.3f, 1.0f / 60}, {0.1f, 1.0f / 60}, {0.3f, 0.1f}, {0.05f, 0.5f}, {0.0f, 1.0f / 60}};
+    const Case cases[] = {
+        {0.3f, 1.0f / 60}, {0.1f, 1.0f / 60}, {0.3f, 0.1f}, {0.05f, 0.5f}, {0.0f, 1.0f / 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "smooth_time " << c.smooth_time << ", dt " << c.delta_time);
         float value = 0, velocity = 0, previous = 0;

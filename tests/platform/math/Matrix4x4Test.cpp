@@ -12,12 +12,12 @@ using math_test::near;
 
 namespace {
 
-testing::AssertionResult near(const Matrix4x4& a, const Matrix4x4& b, float tol = 1e-4f) {
+testing::AssertionResult near_matrix(const Matrix4x4& a, const Matrix4x4& b, float tol = 1e-4f) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             if (!(std::fabs(a(r, c) - b(r, c)) <= tol))
-                return testing::AssertionFailure() << "element (" << r << ", " << c << "): " << a(r, c) << " vs "
-                                                   << b(r, c);
+                return testing::AssertionFailure()
+                       << "element (" << r << ", " << c << "): " << a(r, c) << " vs " << b(r, c);
     return testing::AssertionSuccess();
 }
 
@@ -38,7 +38,7 @@ TEST(Matrix4x4, TrsScalesThenRotatesThenMoves) {
     const Matrix4x4 t = Matrix4x4::trs({1, 2, 3}, {}, Vector3::one());
     const Matrix4x4 r = Matrix4x4::trs({}, Quaternion::euler(0, 90, 0), Vector3::one());
     const Matrix4x4 s = Matrix4x4::trs({}, {}, {2, 2, 2});
-    EXPECT_TRUE(near(t * r * s, m));
+    EXPECT_TRUE(near_matrix(t * r * s, m));
     EXPECT_TRUE(near((r * t).multiply_point3x4({}), {3, 2, -1}));
 }
 
@@ -50,17 +50,17 @@ TEST(Matrix4x4, InverseUndoesTheTransform) {
         Matrix4x4::identity(),
     };
     for (const Matrix4x4& m : cases) {
-        EXPECT_TRUE(near(m * m.inverse(), Matrix4x4::identity()));
-        EXPECT_TRUE(near(m.inverse() * m, Matrix4x4::identity()));
+        EXPECT_TRUE(near_matrix(m * m.inverse(), Matrix4x4::identity()));
+        EXPECT_TRUE(near_matrix(m.inverse() * m, Matrix4x4::identity()));
         EXPECT_TRUE(near(m.inverse().multiply_point(m.multiply_point({4, -5, 6})), {4, -5, 6}, 1e-3f));
     }
-    EXPECT_TRUE(near(cases[0].transpose().transpose(), cases[0], 0));
+    EXPECT_TRUE(near_matrix(cases[0].transpose().transpose(), cases[0], 0));
 }
 
 TEST(Matrix4x4, SingularInverseIsZeroNotNaN) {
     const Matrix4x4 flat = Matrix4x4::trs({1, 2, 3}, Quaternion::euler(0, 45, 0), {1, 0, 1});
-    EXPECT_TRUE(near(flat.inverse(), Matrix4x4::zero(), 0));
-    EXPECT_TRUE(near(Matrix4x4::zero().inverse(), Matrix4x4::zero(), 0));
+    EXPECT_TRUE(near_matrix(flat.inverse(), Matrix4x4::zero(), 0));
+    EXPECT_TRUE(near_matrix(Matrix4x4::zero().inverse(), Matrix4x4::zero(), 0));
 }
 
 TEST(Matrix4x4, PerspectiveProjectsViewSpaceToGlClipSpace) {
@@ -78,7 +78,8 @@ TEST(Matrix4x4, PerspectiveProjectsViewSpaceToGlClipSpace) {
         {{5 * half_h * aspect, 0, 5}, {1, 0, p.multiply_point({0, 0, 5}).z}},
         {{-10 * half_h * aspect, -10 * half_h, 10}, {-1, -1, p.multiply_point({0, 0, 10}).z}},
     };
-    for (const Case& c : cases) EXPECT_TRUE(near(p.multiply_point(c.view), c.ndc)) << testing::PrintToString(c.view);
+    for (const Case& c : cases)
+        EXPECT_TRUE(near(p.multiply_point(c.view), c.ndc)) << testing::PrintToString(c.view);
     // Depth grows with distance.
     EXPECT_LT(p.multiply_point({0, 0, 5}).z, p.multiply_point({0, 0, 10}).z);
 }
@@ -91,7 +92,7 @@ TEST(Matrix4x4, LookAtPutsTheTargetAheadOfTheCamera) {
     // World up stays up on screen.
     EXPECT_GT(view.multiply_vector(Vector3::up()).y, 0.0f);
     const Matrix4x4 camera = Matrix4x4::trs(eye, Quaternion::look_rotation(target - eye), Vector3::one());
-    EXPECT_TRUE(near(view, camera.inverse()));
+    EXPECT_TRUE(near_matrix(view, camera.inverse()));
     // Together with the projection the target is in the middle of the screen.
     const Vector3 ndc = (Matrix4x4::perspective(60, 1.5f, 0.3f, 100) * view).multiply_point(target);
     EXPECT_TRUE(near({ndc.x, ndc.y, 0}, Vector3::zero()));

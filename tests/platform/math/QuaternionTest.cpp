@@ -25,10 +25,10 @@ TEST(Quaternion, EulerAppliesRollThenPitchThenYaw) {
         Vector3 euler, v, expected;
     };
     const Case cases[] = {
-        {{0, 90, 0}, kFwd, kRight},               // positive yaw turns forward to the right
+        {{0, 90, 0}, kFwd, kRight},  // positive yaw turns forward to the right
         {{0, -90, 0}, kFwd, Vector3::left()},
-        {{90, 0, 0}, kFwd, Vector3::down()},      // positive pitch looks down
-        {{0, 0, 90}, kRight, kUp},                // positive roll lifts the right side
+        {{90, 0, 0}, kFwd, Vector3::down()},  // positive pitch looks down
+        {{0, 0, 90}, kRight, kUp},            // positive roll lifts the right side
         // Order: pitch before yaw (yaw first would leave forward pointing right).
         {{90, 90, 0}, kFwd, Vector3::down()},
         // Roll before yaw: up rolls to the left, then yaws to forward.
@@ -37,7 +37,8 @@ TEST(Quaternion, EulerAppliesRollThenPitchThenYaw) {
         {{90, 0, 90}, kRight, kFwd},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(near(Quaternion::euler(c.euler) * c.v, c.expected)) << "euler " << testing::PrintToString(c.euler);
+        EXPECT_TRUE(near(Quaternion::euler(c.euler) * c.v, c.expected))
+            << "euler " << testing::PrintToString(c.euler);
     }
     Quaternion composed = Quaternion::angle_axis(45, kUp) * Quaternion::angle_axis(30, kRight) *
                           Quaternion::angle_axis(60, kFwd);
@@ -65,12 +66,14 @@ TEST(Quaternion, EulerAnglesReadBackWrappedIntoZeroTo360) {
         {{90, 30, 0}, {90, 30, 0}},
         {{-90, 30, 0}, {270, 30, 0}},
         {{90, 0, 40}, {90, 320, 0}},
+        {{89.9999f, 30, 0}, {89.9999f, 30, 0}},
+        {{90.0001f, 30, 0}, {89.9999f, 30, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("euler " + testing::PrintToString(c.in));
         Vector3 e = Quaternion::euler(c.in).euler_angles();
         for (int i = 0; i < 3; ++i) {
-            EXPECT_GE(e[i], 0.0f);
+            EXPECT_FALSE(std::signbit(e[i]));
             EXPECT_LT(e[i], 360.0f);
         }
         EXPECT_TRUE(near(e, c.out, 2e-3f));
@@ -86,8 +89,8 @@ TEST(Quaternion, EulerRoundTripKeepsTheRotation) {
             for (float z : others) {
                 Quaternion q = Quaternion::euler(x, y, z);
                 Vector3 e = q.euler_angles();
-                ASSERT_EQ(Quaternion::euler(e), q) << "euler(" << x << ", " << y << ", " << z << ") read back as "
-                                                   << testing::PrintToString(e);
+                ASSERT_EQ(Quaternion::euler(e), q) << "euler(" << x << ", " << y << ", " << z
+                                                   << ") read back as " << testing::PrintToString(e);
             }
         }
     }
@@ -131,8 +134,13 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionOntoTheOther) {
         Vector3 from, to;
     };
     const Case cases[] = {
-        {kFwd, kRight},       {kFwd, {1, 1, 1}},         {kFwd, kFwd * 3},          {kFwd, Vector3::back()},
-        {kUp, Vector3::down()}, {{1, 1, 0}, {-2, -2, 0}}, {{0.3f, -0.2f, 0.9f}, {-0.3f, 0.2f, -0.9f}},
+        {kFwd, kRight},
+        {kFwd, {1, 1, 1}},
+        {kFwd, kFwd * 3},
+        {kFwd, Vector3::back()},
+        {kUp, Vector3::down()},
+        {{1, 1, 0}, {-2, -2, 0}},
+        {{0.3f, -0.2f, 0.9f}, {-0.3f, 0.2f, -0.9f}},
     };
     for (const Case& c : cases) {
         Quaternion q = Quaternion::from_to_rotation(c.from, c.to);
@@ -188,7 +196,7 @@ TEST(Quaternion, AngleBetweenRotations) {
     const Case cases[] = {
         {Quaternion::identity(), Quaternion::euler(0, 90, 0), 90},
         {Quaternion::identity(), Quaternion::euler(0, 270, 0), 90},  // the short way
-        {q, Quaternion{-q.x, -q.y, -q.z, -q.w}, 0},                 // the same rotation
+        {q, Quaternion{-q.x, -q.y, -q.z, -q.w}, 0},                  // the same rotation
         {Quaternion::identity(), Quaternion::euler(0, 0.01f, 0), 0.01f},
         {q, q * Quaternion::angle_axis(25, {1, 2, 3}), 25},
     };
@@ -222,7 +230,7 @@ TEST(Quaternion, AngleAxisRoundTrip) {
     const Case cases[] = {
         {30, {0, 2, 0}, 30, kUp},
         {200, kUp, 200, kUp},
-        {0, kUp, 0, kRight},             // no turn: any axis, +X by convention
+        {0, kUp, 0, kRight},               // no turn: any axis, +X by convention
         {90, Vector3::zero(), 0, kRight},  // no axis: identity
     };
     for (const Case& c : cases) {
@@ -243,12 +251,14 @@ TEST(Quaternion, NoNaNFromDegenerateInput) {
         {"slerp(zero, zero)", [&] { return Quaternion::slerp(zero, zero, 0.5f); }},
         {"lerp(zero, zero)", [&] { return Quaternion::lerp(zero, zero, 0.5f); }},
         {"rotate_towards(zero, zero)", [&] { return Quaternion::rotate_towards(zero, zero, 10); }},
-        {"slerp(q, -q)", [] {
+        {"slerp(q, -q)",
+         [] {
              Quaternion q = Quaternion::euler(0, 90, 0);
              return Quaternion::slerp(q, Quaternion{-q.x, -q.y, -q.z, -q.w}, 0.5f);
          }},
         {"angle_axis(zero axis)", [] { return Quaternion::angle_axis(90, Vector3::zero()); }},
-        {"look_rotation(zero, zero)", [] { return Quaternion::look_rotation(Vector3::zero(), Vector3::zero()); }},
+        {"look_rotation(zero, zero)",
+         [] { return Quaternion::look_rotation(Vector3::zero(), Vector3::zero()); }},
         {"from_to_rotation(zero, zero)", [] { return Quaternion::from_to_rotation({}, {}); }},
         {"euler(euler_angles(zero))", [&] { return Quaternion::euler(zero.euler_angles()); }},
     };

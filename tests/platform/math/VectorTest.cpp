@@ -17,11 +17,11 @@ TEST(Vector3, EqualityToleratesRoundingButNotRealDistances) {
     };
     // Equal below 1e-5 units apart (squared distance 1e-10).
     const Case cases[] = {{0, true}, {1e-6f, true}, {9e-6f, true}, {2e-5f, false}, {1e-3f, false}};
-    const Vector3 base{100, -3, 0.5f};
+    const Vector3 base{1, -0.5f, 0.25f};
     for (const Case& c : cases) {
-        EXPECT_EQ(base == base + Vector3{c.offset, 0, 0}, c.equal) << c.offset;
-        EXPECT_EQ(base != base + Vector3{0, 0, c.offset}, !c.equal) << c.offset;
-        EXPECT_EQ(Vector2{1, 2} == Vector2{1, 2 + c.offset}, c.equal) << c.offset;
+        EXPECT_EQ(base == (base + Vector3{c.offset, 0, 0}), c.equal) << c.offset;
+        EXPECT_EQ(base != (base + Vector3{0, 0, c.offset}), !c.equal) << c.offset;
+        EXPECT_EQ((Vector2{1, 2} == Vector2{1, 2 + c.offset}), c.equal) << c.offset;
     }
 }
 
@@ -30,11 +30,8 @@ TEST(Vector3, NormalizedOfTinyVectorsIsZero) {
         Vector3 v, expected;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{1e-6f, 0, 0}, {0, 0, 0}},  // too short to have a direction
-        {{0, 2e-5f, 0}, {0, 1, 0}},
-        {{3, 4, 0}, {0.6f, 0.8f, 0}},
-        {{0, 0, -7}, {0, 0, -1}},
+        {{0, 0, 0}, {0, 0, 0}},     {{1e-6f, 0, 0}, {0, 0, 0}},  // too short to have a direction
+        {{0, 2e-5f, 0}, {0, 1, 0}}, {{3, 4, 0}, {0.6f, 0.8f, 0}}, {{0, 0, -7}, {0, 0, -1}},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(near(c.v.normalized(), c.expected));
@@ -42,8 +39,8 @@ TEST(Vector3, NormalizedOfTinyVectorsIsZero) {
         in_place.normalize();
         EXPECT_TRUE(near(in_place, c.expected));
     }
-    EXPECT_TRUE(Vector2{1e-6f, 0}.normalized() == Vector2::zero());
-    EXPECT_TRUE(Vector2{0, 5}.normalized() == Vector2::up());
+    EXPECT_TRUE((Vector2{1e-6f, 0}.normalized() == Vector2::zero()));
+    EXPECT_TRUE((Vector2{0, 5}.normalized() == Vector2::up()));
 }
 
 TEST(Vector3, AnglesAndTheirSigns) {
@@ -60,7 +57,8 @@ TEST(Vector3, AnglesAndTheirSigns) {
         {{1, 1, 0}, {5, 0, 0}, Vector3::forward(), 45, -45},
         {Vector3::forward(), Vector3::forward() * 5, Vector3::up(), 0, 0},
         {Vector3::zero(), Vector3::forward(), Vector3::up(), 0, 0},
-        {{1e-9f, 0, 0}, Vector3::up(), Vector3::forward(), 0, 0},
+        {{1e-6f, 0, 0}, Vector3::up(), Vector3::forward(), 0, 0},  // too short for a direction
+        {{1e-4f, 0, 0}, Vector3::up(), Vector3::forward(), 90, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.from) + " -> " + testing::PrintToString(c.to));
@@ -79,13 +77,14 @@ TEST(Vector3, SlerpTurnsDirectionAndBlendsLength) {
     const Case cases[] = {
         {Vector3::forward(), Vector3::right(), 0.5f, {h, 0, h}},
         {Vector3::forward(), Vector3::right() * 3, 0.5f, Vector3{h, 0, h} * 2},  // length 1..3 -> 2
-        {Vector3::forward(), Vector3::right(), -1, Vector3::forward()},         // t clamped
+        {Vector3::forward(), Vector3::right(), -1, Vector3::forward()},          // t clamped
         {Vector3::forward(), Vector3::right() * 3, 2, Vector3::right() * 3},
         // No direction on one side: a straight blend.
         {Vector3::zero(), Vector3::forward() * 2, 0.5f, Vector3::forward()},
         {Vector3::up(), Vector3::up() * 3, 0.5f, Vector3::up() * 2},
-        // Opposite directions turn about world up, staying horizontal.
-        {Vector3::forward(), Vector3::back(), 0.5f, Vector3::left()},
+        // Opposite directions turn about world up (positively, as from_to_rotation does),
+        // staying horizontal.
+        {Vector3::forward(), Vector3::back(), 0.5f, Vector3::right()},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(near(Vector3::slerp(c.a, c.b, c.t), c.expected))
@@ -117,7 +116,8 @@ TEST(Vector3, MoveTowardsStopsOnTarget) {
         {{1, 1, 1}, {1, 1, 1}, 5, {1, 1, 1}},
         {{0, 0, 0}, {0, 0, 10}, -2, {0, 0, -2}},
     };
-    for (const Case& c : cases) EXPECT_TRUE(near(Vector3::move_towards(c.cur, c.target, c.max_delta), c.expected));
+    for (const Case& c : cases)
+        EXPECT_TRUE(near(Vector3::move_towards(c.cur, c.target, c.max_delta), c.expected));
 }
 
 TEST(Vector3, SmoothDampClosesInWithoutPassingTheTarget) {
