@@ -43,9 +43,12 @@ function(gs_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} gs_test_support GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;GS_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
+  # The tests run without a display or a sound device; the driver choice travels as a
+  # command prefix because a list-valued ENVIRONMENT does not survive test discovery.
+  target_compile_definitions(${name} PRIVATE GS_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;GS_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # gs_bench(NAME [DEPS targets...] SOURCES files...) : one Google Benchmark executable.

@@ -1,13 +1,19 @@
 // Navigation costs on a level of the game's size (200 x 200 m, 50 buildings and crates):
-// the crowd step with 100 soldiers (goal: under 0.5 ms), the mesh build from nothing, the
-// cached load (goal: under 10 ms), a path across the level, and a door's obstacle opening
-// and closing.
+// the crowd step with 100 soldiers (goal: under 0.5 ms), the same through a world of agent
+// components, the mesh build from nothing, the cached load (goal: under 10 ms), a path across
+// the level, and a door's obstacle opening and closing.
 #include <benchmark/benchmark.h>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshStatic.h"
 #include "platform/nav/NavScenes.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -63,6 +69,75 @@ void BM_CrowdUpdate100Agents(benchmark::State& state) {
     state.counters["walking"] = walking;
 }
 BENCHMARK(BM_CrowdUpdate100Agents)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The level of big_level() as the scene would hold it: box colliders marked for navigation.
+void add_big_level_colliders(World& world) {
+    auto box = [&](const Vector3& center, const Vector3& half, float yaw) {
+        GameObject& o = world.create_object("Block");
+        o.transform().set_position(center);
+        o.transform().set_rotation(Quaternion::euler(0, yaw, 0));
+        o.add<BoxCollider>().size = half * 2.0f;
+        o.add<NavMeshStatic>();
+    };
+    box({0, -0.1f, 0}, {100, 0.1f, 100}, 0);
+    for (int i = 0; i < 50; ++i) {
+        const float x = -90.0f + static_cast<float>((i * 37) % 90) * 2.0f;
+        const float z = -90.0f + static_cast<float>((i * 53) % 90) * 2.0f;
+        const Vector3 half{1.0f + static_cast<float>(i % 5), 1.0f + static_cast<float>(i % 3),
+                           1.0f + static_cast<float>((i * 7) % 4)};
+        box({x, half.y, z}, half, static_cast<float>((i * 29) % 90));
+    }
+}
+
+// The crowd case again, with the soldiers as NavMeshAgent components in a world: one frame of
+// 20 ms is the crowd step plus each agent's settings check and the write-back of its position
+// and heading to its transform.
+void BM_WorldFrame100AgentComponents(benchmark::State& state) {
+    set_log_echo(false);
+    test::NavTempFolder folder;
+    World world;
+    NavigationSystem& nav = install_navigation(world, folder.path());
+    add_big_level_colliders(world);
+    struct Soldier {
+        NavMeshAgent* agent;
+        Vector3 home, away;
+        bool going = true;
+    };
+    std::vector<Soldier> soldiers;
+    for (int squad = 0; squad < 10; ++squad) {
+        const float z = -80.0f + 38.0f * static_cast<float>(squad / 2);
+        const float west = squad % 2 == 0 ? 1.0f : -1.0f;
+        for (int i = 0; i < 10; ++i) {
+            const float dx = 1.2f * static_cast<float>(i % 5), dz = 1.2f * static_cast<float>(i / 5);
+            GameObject& o = world.create_object("Soldier");
+            o.transform().set_position({west * (-95.0f + dx), 0, z + dz});
+            soldiers.push_back({&o.add<NavMeshAgent>(), o.transform().position(),
+                                {west * (95.0f - dx), 0, z + dz}});
+        }
+    }
+    world.notify_scene_loaded();
+    for (Soldier& s : soldiers) s.agent->set_destination(s.away);
+    for (int i = 0; i < 50; ++i) world.step_frame(0.02f);  // past the start-up
+    int step = 0;
+    for (auto _ : state) {
+        world.step_frame(0.02f);
+        if (++step % 25 == 0) {
+            state.PauseTiming();
+            for (Soldier& s : soldiers) {
+                if (!s.agent->has_arrived()) continue;
+                s.going = !s.going;
+                s.agent->set_destination(s.going ? s.away : s.home);
+            }
+            state.ResumeTiming();
+        }
+    }
+    int walking = 0;
+    for (const Soldier& s : soldiers) walking += s.agent->has_path() ? 1 : 0;
+    state.counters["walking"] = walking;
+    state.counters["agents"] = nav.agent_count();
+    set_log_echo(true);
+}
+BENCHMARK(BM_WorldFrame100AgentComponents)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 void BM_NavMeshBuildCold(benchmark::State& state) {
     const NavMeshInput in = test::big_level();

@@ -1,12 +1,45 @@
 // golden-slate: the game. Headless where there is no display (or with --headless).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "firearms/FirearmsTypes.h"
+#include "gamestate/GamestateTypes.h"
+#include "levels/LevelsTypes.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/GameSession.h"
+#include "platform/app/HeadlessRunner.h"
+#include "platform/app/Modules.h"
 #include "platform/core/Log.h"
-#include "platform/core/Statics.h"
-#include "platform/core/World.h"
+#include "platform/desktop/DesktopRunner.h"
+#include "platform/kits/first_person/FirstPersonKit.h"
+#include "platform/kits/third_person/ThirdPersonKit.h"
+
+namespace {
+
+/// The game's own subsystems, in start-up order. A subsystem joins with one line:
+///     {"gamestate", register_gamestate_types, nullptr},
+const std::vector<engine::GameModule>& game_modules() {
+    static const std::vector<engine::GameModule> modules = {
+        {"kit_first_person", engine::register_first_person_types, nullptr},
+        {"kit_third_person", engine::register_third_person_types, nullptr},
+        {"firearms", register_firearms_types, nullptr},
+        {"levels", register_levels_types, nullptr},
+        {"gamestate", register_gamestate_types, nullptr},
+    };
+    return modules;
+}
+
+bool has_display() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    // SDL_VIDEODRIVER=offscreen draws without any display (screenshots in CI).
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x && *x) || (wayland && *wayland) || (driver && *driver);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,20 +47,18 @@ int main(int argc, char** argv) {
     auto cl = engine::parse_command_line(args, error);
     if (!cl) {
         std::fprintf(stderr, "golden-slate: %s\n%s", error.c_str(), engine::command_line_usage().c_str());
-        return 2;
+        return engine::exit_bad_arguments;
     }
     if (cl->show_help) {
         std::fputs(engine::command_line_usage().c_str(), stdout);
-        return 0;
+        return engine::exit_ok;
     }
-
-    engine::reset_process_statics();
-    engine::World world(engine::WorldSettings{cl->seed});
-    engine::log_info("headless run: no scenes yet, running an empty world");
-    int frames = cl->frames ? *cl->frames : cl->seconds ? static_cast<int>(*cl->seconds / cl->frame_time + 0.5f) : 60;
-    world.step_frames(frames, cl->frame_time);
-    world.shutdown();
-    engine::log_info("headless run finished after {} frames ({:.2f} s of game time)", world.time().frame_count(),
-                     world.time().time());
-    return 0;
+    if (!cl->headless && !cl->list_scenes && has_display())
+        if (auto status = engine::desktop::run_desktop(*cl, game_modules())) return *status;
+    if (!cl->screenshot.empty() && !cl->list_scenes) {
+        // A headless run draws nothing: finishing "successfully" without the picture would hide that.
+        engine::log_error("--screenshot needs a window: a display, or SDL_VIDEODRIVER=offscreen, and no --headless");
+        return engine::exit_bad_arguments;
+    }
+    return engine::run_headless(*cl, game_modules());
 }

@@ -18,7 +18,7 @@ bool parse_number(const std::string& text, T& out) {
 std::string command_line_usage() {
     return "usage: golden-slate [--headless] [--frames N | --seconds S] [--seed K] [--scene NAME]\n"
            "                    [--data-dir DIR] [--list-scenes] [--window WxH] [--fullscreen]\n"
-           "                    [--screenshot FILE.png] [--frame-time S]\n";
+           "                    [--screenshot FILE.png] [--frame-time S] [--script FILE] [--assets DIR]\n";
 }
 
 std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args, std::string& error) {
@@ -82,6 +82,14 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
             const std::string* v = value(i, a);
             if (!v) return std::nullopt;
             cl.data_dir = *v;
+        } else if (a == "--script") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            cl.script = *v;
+        } else if (a == "--assets") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            cl.assets_dir = *v;
         } else if (a == "--screenshot") {
             const std::string* v = value(i, a);
             if (!v) return std::nullopt;

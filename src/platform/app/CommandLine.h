@@ -21,6 +21,8 @@ struct CommandLine {
     bool fullscreen = false;      // --fullscreen
     std::string screenshot;       // --screenshot FILE.png
     float frame_time = 1.0f / 60.0f;  // --frame-time S (headless)
+    std::string script;           // --script FILE: timed pause / focus / quit events (headless)
+    std::string assets_dir;       // --assets DIR (default: the game's assets folder)
     bool show_help = false;
 };
 

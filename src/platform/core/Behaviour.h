@@ -116,6 +116,7 @@ ComponentType* make_component_type() {
     using Owner = typename reflect_owner<decltype(&T::reflect)>::type;
     Registry<Owner> r(*type);
     T::reflect(r);
+    if constexpr (!std::is_same_v<Owner, T>) type->base = &component_type<Owner>();
     TypeRegistry::global().add(type);
     return type;
 }

@@ -96,6 +96,9 @@ private:
 };
 
 template <class T>
+const ComponentType& component_type();
+
+template <class T>
 class Registry {
 public:
     explicit Registry(ComponentType& type) : type_(type) {}
@@ -106,6 +109,8 @@ public:
         static_assert(std::is_base_of_v<B, T>);
         Registry<B> rb(type_);
         B::reflect(rb);
+        // After B's own base() calls, so the chain reads T -> B -> B's base.
+        type_.base = &component_type<B>();
         return *this;
     }
 

@@ -561,6 +561,10 @@ void World::begin_scene(std::string name, int build_index) {
     time_.restart_level_clock();
 }
 
+void World::notify_scene_loaded() {
+    for (auto& s : systems_) s->scene_loaded(*this);
+}
+
 void World::notify_app_pause(bool paused) {
     for (auto& s : systems_) s->app_pause(*this, paused);
     for (GameObject* o : objects())

@@ -95,6 +95,8 @@ public:
     void unload_scene_objects();
     /// Marks the start of a new scene: the level clock restarts.
     void begin_scene(std::string name, int build_index);
+    /// Tells the systems that the new scene's objects have been created (scene_loaded).
+    void notify_scene_loaded();
     const std::string& scene_name() const { return scene_name_; }
     int scene_build_index() const { return scene_build_index_; }
 

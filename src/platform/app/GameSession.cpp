@@ -1,0 +1,102 @@
+#include "platform/app/GameSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/app/Application.h"
+#include "platform/app/PrefsSystem.h"
+#include "platform/core/AssetCatalog.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Statics.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+constexpr const char* prefs_file_name = "prefs.sqlite3";
+constexpr const char* catalog_file_name = "catalog.json";
+}  // namespace
+
+std::filesystem::path assets_folder(const std::string& override_dir) {
+    if (!override_dir.empty()) return override_dir;
+    if (const char* env = std::getenv("GS_ASSETS_DIR"); env && *env) return env;
+    return GS_DEFAULT_ASSETS_DIR;
+}
+
+int list_scenes(const CommandLine& cl) {
+    World world;
+    SceneManager scenes(world, assets_folder(cl.assets_dir));
+    std::string error;
+    if (!scenes.load_build_list(error)) {
+        log_error("{}", error);
+        return exit_bad_data;
+    }
+    for (size_t i = 0; i < scenes.build_list().size(); ++i)
+        std::printf("%zu %s\n", i, scenes.build_list()[i].name.c_str());
+    std::fflush(stdout);
+    return exit_ok;
+}
+
+std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool headless,
+                                                const std::vector<GameModule>& game_modules,
+                                                int& exit_status) {
+    exit_status = exit_bad_data;
+    reset_process_statics();
+    for (const auto* list : {&engine_modules(), &game_modules})
+        for (const GameModule& m : *list)
+            if (m.register_types) m.register_types();
+
+    std::unique_ptr<GameSession> s(new GameSession());
+    s->world_ = std::make_unique<World>(WorldSettings{cl.seed});
+    World& world = *s->world_;
+    const std::filesystem::path assets = assets_folder(cl.assets_dir);
+
+    s->app_ = &world.add_system<Application>(world, AppSettings{headless, cl.data_dir});
+    const std::filesystem::path& data = s->app_->data_dir();
+    world.add_system<PrefsSystem>(data.empty() ? PrefStore::in_memory()
+                                               : PrefStore::open_file(data / prefs_file_name));
+    s->assets_ = &world.add_system<AssetCatalog>(assets);
+    s->scenes_ = &world.add_system<SceneManager>(world, assets);
+    for (const auto* list : {&engine_modules(), &game_modules})
+        for (const GameModule& m : *list)
+            if (m.install) m.install(world);
+
+    std::string error;
+    const std::filesystem::path catalog = assets / catalog_file_name;
+    if (std::filesystem::exists(catalog) && !s->assets_->load_file(catalog, error)) {
+        log_error("{}", error);
+        return nullptr;
+    }
+    if (!s->scenes_->load_build_list(error)) {
+        log_error("{}", error);
+        return nullptr;
+    }
+    if (cl.scene.empty() && s->scenes_->build_list().empty()) {
+        log_error("{}: the build list has no scenes", (assets / "build.json").string());
+        return nullptr;
+    }
+    const bool loaded =
+        cl.scene.empty() ? s->scenes_->load_scene_now(0) : s->scenes_->load_scene_now(cl.scene);
+    if (!loaded) return nullptr;  // the scene manager has logged why
+    s->failed_loads_at_start_ = s->scenes_->failed_loads();
+    exit_status = exit_ok;
+    return s;
+}
+
+GameSession::~GameSession() {
+    shutdown();
+}
+
+bool GameSession::finished() const {
+    return world_->quit_requested() || scenes_->failed_loads() > failed_loads_at_start_;
+}
+
+int GameSession::exit_status() const {
+    return scenes_->failed_loads() > failed_loads_at_start_ ? exit_bad_data : exit_ok;
+}
+
+void GameSession::shutdown() {
+    if (world_) world_->shutdown();
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// One run of the game, brought up to its first scene: shared by the headless runner and
+// the desktop runner, which differ only in how they drive the frames.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/Modules.h"
+
+namespace engine {
+
+class Application;
+class AssetCatalog;
+class SceneManager;
+class World;
+
+/// Exit statuses of the executable.
+enum ExitStatus { exit_ok = 0, exit_bad_data = 1, exit_bad_arguments = 2 };
+
+/// The assets folder: --assets, else $GS_ASSETS_DIR, else the game's own assets/ folder.
+std::filesystem::path assets_folder(const std::string& override_dir);
+
+/// --list-scenes: prints "<build index> <name>" per line to stdout; exit_bad_data (logged) on a bad build
+/// list.
+int list_scenes(const CommandLine& cl);
+
+class GameSession {
+  public:
+    /// Resets the process statics, registers the types of the engine's and the game's modules,
+    /// makes the world and installs the application, preference store, asset catalogue and scene
+    /// manager, then the modules' systems; reads assets/catalog.json and assets/build.json and loads
+    /// the first scene (--scene NAME, else build index 0). On failure the message is logged and
+    /// nullptr is answered with `exit_status` set.
+    static std::unique_ptr<GameSession> start(const CommandLine& cl, bool headless,
+                                              const std::vector<GameModule>& game_modules, int& exit_status);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    World& world() { return *world_; }
+    Application& app() { return *app_; }
+    SceneManager& scenes() { return *scenes_; }
+    AssetCatalog& assets() { return *assets_; }
+
+    /// After a frame: the game asked to quit, or a scene failed to load during the run.
+    bool finished() const;
+    /// exit_ok, or exit_bad_data once a scene has failed to load.
+    int exit_status() const;
+    /// Tells the systems the application is closing (the store commits). Runs once.
+    void shutdown();
+
+  private:
+    GameSession() = default;
+    std::unique_ptr<World> world_;
+    Application* app_ = nullptr;
+    SceneManager* scenes_ = nullptr;
+    AssetCatalog* assets_ = nullptr;
+    int failed_loads_at_start_ = 0;
+};
+
+}  // namespace engine

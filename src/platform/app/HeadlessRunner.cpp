@@ -1,0 +1,80 @@
+#include "platform/app/HeadlessRunner.h"
+
+#include <cmath>
+
+#include "platform/app/Application.h"
+#include "platform/app/GameSession.h"
+#include "platform/app/RunScript.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneJson.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+
+void apply(const ScriptEvent& e, Application& app) {
+    switch (e.kind) {
+        case ScriptEvent::Kind::pause:
+            app.set_paused(true);
+            break;
+        case ScriptEvent::Kind::resume:
+            app.set_paused(false);
+            break;
+        case ScriptEvent::Kind::lose_focus:
+            app.set_focused(false);
+            break;
+        case ScriptEvent::Kind::gain_focus:
+            app.set_focused(true);
+            break;
+        case ScriptEvent::Kind::quit:
+            app.quit();
+            break;
+    }
+}
+
+}  // namespace
+
+int run_headless(const CommandLine& cl, const std::vector<GameModule>& game_modules) {
+    if (cl.list_scenes) return list_scenes(cl);
+
+    std::vector<ScriptEvent> events;
+    if (!cl.script.empty()) {
+        std::string text, error;
+        std::optional<std::vector<ScriptEvent>> parsed;
+        if (scene::read_text_file(cl.script, text, error)) parsed = parse_run_script(text, cl.script, error);
+        if (!parsed) {
+            log_error("{}", error);
+            return exit_bad_arguments;
+        }
+        events = std::move(*parsed);
+    }
+
+    int status = exit_ok;
+    std::unique_ptr<GameSession> session = GameSession::start(cl, true, game_modules, status);
+    if (!session) return status;
+    World& world = session->world();
+
+    const int frames = cl.frames    ? *cl.frames
+                       : cl.seconds ? static_cast<int>(std::lround(*cl.seconds / cl.frame_time))
+                                    : 60;
+    size_t next = 0;
+    int ran = 0;
+    for (; ran < frames; ++ran) {
+        const double now = world.time().unscaled_time();
+        while (next < events.size() && events[next].at <= now + 1e-9) apply(events[next++], session->app());
+        if (world.quit_requested()) break;
+        world.step_frame(cl.frame_time);
+        if (session->finished()) {
+            ++ran;
+            break;
+        }
+    }
+    session->shutdown();
+    status = session->exit_status();
+    if (status == exit_ok)
+        log_info("headless run finished after {} frames ({:.2f} s of game time) in scene \"{}\"", ran,
+                 world.time().time(), world.scene_name());
+    return status;
+}
+
+}  // namespace engine

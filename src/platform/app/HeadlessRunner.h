@@ -1,0 +1,17 @@
+// The headless runner: the whole game without a window, at a fixed frame time and a
+// seeded generator, so the same command line gives the same run. Tests, bots and CI use it.
+#pragma once
+
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/Modules.h"
+
+namespace engine {
+
+/// Runs the game headless for --frames N or --seconds S (60 frames when neither is given),
+/// applying the --script events on the way. Answers the exit status: 0, 1 when scene data,
+/// the catalogue or the build list is bad (the message is in the log), 2 for a bad script.
+int run_headless(const CommandLine& cl, const std::vector<GameModule>& game_modules = {});
+
+}  // namespace engine

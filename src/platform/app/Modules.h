@@ -1,0 +1,30 @@
+// The modules the application brings up, as one explicit list: a module is listed by
+// a line in Modules.cpp, never by a static initialiser (static libraries drop those).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AssetCatalog;
+class World;
+
+struct GameModule {
+    std::string name;
+    /// Makes the module's component classes and enums known to scene data by name.
+    std::function<void()> register_types;
+    /// Adds the module's systems (and asset kinds) to a new world.
+    std::function<void(World&)> install;
+};
+
+/// The engine's modules in start-up order. The game's own subsystems are listed by the
+/// executable (src/main) and passed to the runner, since the engine never names game code.
+const std::vector<GameModule>& engine_modules();
+
+/// The base asset kinds: AudioClip (length), Material (color, main_texture, colors), Sprite.
+/// A module that refines one registers it again in its own install step.
+void register_base_asset_kinds(AssetCatalog& catalog);
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// A headless run's script of platform events: a text file, one event per line, at a time
+// in seconds of run time. Lines starting with '#' and blank lines are skipped.
+//
+//     2.0  pause        # the platform pauses the game (on_app_pause(true))
+//     3.5  resume       # ... and resumes it (on_app_pause(false))
+//     4    lose-focus   # on_app_focus(false)
+//     4.5  gain-focus   # on_app_focus(true)
+//     6    quit         # the run ends after that frame
+//
+// An event fires just before the first frame that starts at or after its time.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct ScriptEvent {
+    enum class Kind { pause, resume, lose_focus, gain_focus, quit };
+    double at = 0.0;
+    Kind kind = Kind::pause;
+};
+
+/// The events in time order (the file's order among equal times), or nullopt with
+/// "<source>, line N: ..." in `error`.
+std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, const std::string& source,
+                                                         std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,682 @@
+// The Bullet world behind PhysicsWorld: membership of colliders and bodies, who moves with whom,
+// following transforms, and the step itself. Shapes are built in PhysicsShapes.cpp, trigger
+// overlaps found in PhysicsTriggers.cpp and queries answered in PhysicsQueries.cpp.
+#include "platform/physics/PhysicsScene.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsBody.h"
+
+namespace engine::detail {
+namespace {
+
+btVector3 bt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform bt(const Pose& p) { return btTransform(bt(p.rotation), bt(p.position)); }
+Pose from_bt(const btTransform& t) { return {from_bt(t.getOrigin()), from_bt(t.getRotation())}; }
+
+// What a Bullet object's user pointer holds (its user index); user index 2 is its layer.
+constexpr int collider_object = 1;
+constexpr int body_object = 2;
+
+// The contact solver only needs pairs in which something moves under its own dynamics. Trigger
+// volumes find their overlaps with contact tests of their own, so they stay out of its pairs.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+        return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+    }
+};
+
+// The layer collision matrix is asked for every pair at every step, so that switching two
+// layers off takes effect at once, also for pairs that already touch.
+class LayerDispatcher final : public btCollisionDispatcher {
+public:
+    LayerDispatcher(btCollisionConfiguration* config, const PhysicsScene& scene)
+        : btCollisionDispatcher(config), scene_(scene) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsCollision(a, b) &&
+               scene_.layers_collide(a->getUserIndex2(), b->getUserIndex2());
+    }
+
+private:
+    const PhysicsScene& scene_;
+};
+
+// Unity-style drag (speed times 1 / (1 + drag * dt) per step) as Bullet's damping per second.
+float damping_for(float drag) {
+    if (drag <= 0.0f) return 0.0f;
+    const float dt = 0.02f;
+    return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+uint64_t order_key_of(const Collider& c) {
+    const int index = c.game_object().component_index(c);
+    return (c.game_object().order() << 16) | static_cast<uint64_t>(std::max(index, 0));
+}
+
+}  // namespace
+
+bool same_pose(const Pose& a, const Pose& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.position.z == b.position.z &&
+           a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y && a.rotation.z == b.rotation.z &&
+           a.rotation.w == b.rotation.w;
+}
+
+bool operator==(const ShapeDesc& a, const ShapeDesc& b) {
+    if (a.kind != b.kind || a.trigger != b.trigger || a.upright != b.upright || a.axis != b.axis) return false;
+    if (a.dims.x != b.dims.x || a.dims.y != b.dims.y || a.dims.z != b.dims.z) return false;
+    if (a.center.x != b.center.x || a.center.y != b.center.y || a.center.z != b.center.z) return false;
+    if (a.kind != ShapeDesc::Kind::mesh) return true;
+    return a.mesh == b.mesh && a.vertex_count == b.vertex_count && a.index_count == b.index_count &&
+           a.revision == b.revision && (a.mesh_name && b.mesh_name ? *a.mesh_name == *b.mesh_name : a.mesh_name == b.mesh_name);
+}
+
+MeshData::MeshData() = default;
+MeshData::~MeshData() = default;
+ColliderRec::ColliderRec() = default;
+ColliderRec::~ColliderRec() = default;
+BodyRec::BodyRec() = default;
+BodyRec::~BodyRec() = default;
+
+// --- the world -------------------------------------------------------------------
+
+PhysicsScene::PhysicsScene() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<LayerDispatcher>(config_.get(), *this);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    filter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static colliders are re-boxed only when they move; bodies that sleep keep their boxes.
+    world_->setForceUpdateAllAabbs(false);
+    query_sphere_ = std::make_unique<btSphereShape>(0.5f);
+    query_object_ = std::make_unique<btCollisionObject>();
+    for (uint32_t& row : collide_) row = 0xffffffffu;
+}
+
+PhysicsScene::~PhysicsScene() {
+    // Components leave before the world closes; whatever is left goes out of Bullet first.
+    for (auto& rec : colliders_) {
+        if (rec->place == ColliderRec::Place::own && rec->object) world_->removeCollisionObject(rec->object.get());
+        rec->object.reset();
+        rec->collider->rec_ = nullptr;
+    }
+    for (auto& body : bodies_) {
+        if (body->in_world) world_->removeRigidBody(body->rigid.get());
+        body->body->rec_ = nullptr;
+    }
+    colliders_.clear();
+    bodies_.clear();
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
+}
+
+Vector3 PhysicsScene::gravity() const { return from_bt(world_->getGravity()); }
+
+void PhysicsScene::set_gravity(const Vector3& g) {
+    world_->setGravity(bt(g));
+    for (auto& body : bodies_) {
+        if (!body->in_world || body->kinematic) continue;
+        if (body->gravity) body->rigid->setGravity(bt(g));
+        body->rigid->activate(true);
+    }
+}
+
+void PhysicsScene::set_layers_collide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log_error("physics: layer collision between {} and {}: layers are 0..31", a, b);
+        return;
+    }
+    const uint32_t bit_b = 1u << b, bit_a = 1u << a;
+    collide_[a] = collide ? (collide_[a] | bit_b) : (collide_[a] & ~bit_b);
+    collide_[b] = collide ? (collide_[b] | bit_a) : (collide_[b] & ~bit_a);
+    // Pairs that already touch drop their contacts, and resting bodies wake to fall through
+    // (or to land, when collisions come back).
+    auto* cache = broadphase_->getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) cache->cleanOverlappingPair(pairs[i], dispatcher_.get());
+    for (auto& body : bodies_)
+        if (body->in_world && !body->kinematic) body->rigid->activate(true);
+}
+
+// --- membership --------------------------------------------------------------------
+
+void PhysicsScene::add_collider(Collider& c) {
+    if (c.rec_) return;
+    auto owned = std::make_unique<ColliderRec>();
+    ColliderRec& rec = *owned;
+    rec.collider = &c;
+    rec.serial = next_serial_++;
+    rec.order_key = order_key_of(c);
+    rec.layer = c.game_object().layer();
+    rec.is_mover = dynamic_cast<CharacterMover*>(&c) != nullptr;
+    c.rec_ = &rec;
+    colliders_.push_back(std::move(owned));
+    resolve_owner(rec);
+    // A new mover takes over the colliders of its object and children.
+    if (rec.is_mover) ownership_dirty_ = true;
+    dirty_ = true;
+}
+
+void PhysicsScene::remove_collider(Collider& c) {
+    ColliderRec* rec = c.rec_;
+    if (!rec) return;
+    take_pairs_of(*rec);
+    unplace(*rec);
+    if (rec->is_mover) {
+        for (auto& other : colliders_)
+            if (other->mover == &c && other.get() != rec) {
+                other->mover = nullptr;
+                other->place_dirty = true;
+            }
+        ownership_dirty_ = true;
+    }
+    c.rec_ = nullptr;
+    std::erase_if(colliders_, [rec](const std::unique_ptr<ColliderRec>& r) { return r.get() == rec; });
+    dirty_ = true;
+}
+
+void PhysicsScene::add_body(PhysicsBody& b) {
+    if (b.rec_) return;
+    auto owned = std::make_unique<BodyRec>();
+    BodyRec& body = *owned;
+    body.body = &b;
+    body.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, body.compound.get());
+    body.rigid = std::make_unique<btRigidBody>(info);
+    body.rigid->setUserPointer(&body);
+    body.rigid->setUserIndex(body_object);
+    body.rigid->setSleepingThresholds(0.1f, 0.1f);
+    body.rigid->setLinearVelocity(bt(b.initial_velocity_));
+    body.rigid->setAngularVelocity(bt(b.initial_angular_velocity_));
+    b.rec_ = &body;
+    bodies_.push_back(std::move(owned));
+    ownership_dirty_ = true;
+    dirty_ = true;
+}
+
+void PhysicsScene::remove_body(PhysicsBody& b) {
+    BodyRec* body = b.rec_;
+    if (!body) return;
+    b.initial_velocity_ = from_bt(body->rigid->getLinearVelocity());
+    b.initial_angular_velocity_ = from_bt(body->rigid->getAngularVelocity());
+    if (body->in_world) world_->removeRigidBody(body->rigid.get());
+    // Its colliders' shapes go with its compound; they find their new owner at the next flush.
+    for (auto& rec : colliders_) {
+        if (rec->placed_in == body) {
+            rec->placed_in = nullptr;
+            rec->place = ColliderRec::Place::none;
+            rec->child_index = -1;
+            rec->place_dirty = true;
+        }
+        if (rec->body == body) {
+            rec->body = nullptr;
+            rec->place_dirty = true;
+        }
+    }
+    b.rec_ = nullptr;
+    std::erase_if(bodies_, [body](const std::unique_ptr<BodyRec>& r) { return r.get() == body; });
+    ownership_dirty_ = true;
+    dirty_ = true;
+}
+
+void PhysicsScene::resolve_owner(ColliderRec& rec) {
+    BodyRec* body = nullptr;
+    CharacterMover* mover = rec.is_mover ? static_cast<CharacterMover*>(rec.collider) : nullptr;
+    rec.chain.clear();
+    for (Transform* t = &rec.collider->transform(); t != nullptr; t = t->parent()) {
+        rec.chain.push_back(t);
+        if (body || mover) continue;
+        for (const auto& comp : t->game_object().components()) {
+            if (auto* pb = dynamic_cast<PhysicsBody*>(comp.get()); pb && pb->rec_) {
+                body = pb->rec_;
+                break;
+            }
+            if (auto* m = dynamic_cast<CharacterMover*>(comp.get()); m && m->rec_) {
+                mover = m;
+                break;
+            }
+        }
+    }
+    if (body != rec.body || mover != rec.mover) {
+        rec.body = body;
+        rec.mover = mover;
+        rec.place_dirty = true;
+        dirty_ = true;
+    }
+}
+
+bool PhysicsScene::chain_valid(const ColliderRec& rec) const {
+    // Walked from the collider up: every link read is still the current parent, so alive.
+    const size_t n = rec.chain.size();
+    for (size_t i = 0; i < n; ++i) {
+        Transform* parent = rec.chain[i]->parent();
+        if (parent != (i + 1 < n ? rec.chain[i + 1] : nullptr)) return false;
+    }
+    return n != 0;
+}
+
+void PhysicsScene::take_pairs_of(const ColliderRec& rec) {
+    std::erase_if(pairs_, [&](Pair& p) {
+        if (p.serial_a != rec.serial && p.serial_b != rec.serial) return false;
+        waiting_exits_.push_back(p);
+        return true;
+    });
+}
+
+// --- applying changes ------------------------------------------------------------------
+
+void PhysicsScene::apply_changes() {
+    dirty_ = false;
+    if (ownership_dirty_) {
+        ownership_dirty_ = false;
+        for (auto& rec : colliders_) resolve_owner(*rec);
+    }
+    // Out of their old place first, so that no Bullet object holds a shape that is rebuilt.
+    for (auto& rec : colliders_)
+        if (rec->shape_dirty || rec->place_dirty) unplace(*rec);
+    for (auto& rec : colliders_)
+        if (rec->shape_dirty) build_shape(*rec);
+    for (auto& rec : colliders_)
+        if (rec->shape_dirty || rec->place_dirty) {
+            rec->shape_dirty = rec->place_dirty = false;
+            place(*rec);
+        }
+    for (auto& body : bodies_)
+        if (body->dirty) rebuild_body(*body);
+    dirty_ = false;
+}
+
+void PhysicsScene::place(ColliderRec& rec) {
+    rec.place = ColliderRec::Place::none;
+    if (!rec.shape_valid) return;
+    Collider& c = *rec.collider;
+    if (rec.body && !rec.shape.trigger && !rec.is_mover) {
+        if (rec.shape.kind == ShapeDesc::Kind::mesh) {
+            if (!rec.mesh_error_logged)
+                log_error("object \"{}\", MeshCollider: a triangle mesh cannot move with the physics body of \"{}\"; "
+                          "it takes no part (use boxes, spheres or capsules on bodies)",
+                          c.game_object().name(), rec.body->body->game_object().name());
+            rec.mesh_error_logged = true;
+            return;
+        }
+        rec.place = ColliderRec::Place::compound;
+        rec.placed_in = rec.body;
+        rec.body->dirty = true;
+        return;
+    }
+    std::unique_ptr<btCollisionObject> object;
+    if (rec.is_mover) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rec.bt_shape.get());
+        auto rigid = std::make_unique<btRigidBody>(info);
+        rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setActivationState(DISABLE_DEACTIVATION);
+        object = std::move(rigid);
+    } else {
+        object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(rec.bt_shape.get());
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (rec.shape.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        object->setCollisionFlags(flags);
+    }
+    object->setUserPointer(&rec);
+    object->setUserIndex(collider_object);
+    object->setUserIndex2(rec.layer);
+    rec.pose = collider_pose(rec);
+    object->setWorldTransform(bt(rec.pose));
+    object->setInterpolationWorldTransform(bt(rec.pose));
+    if (rec.is_mover) {
+        world_->addRigidBody(static_cast<btRigidBody*>(object.get()), 1, -1);
+    } else {
+        world_->addCollisionObject(object.get(), 1, -1);
+        // Static shapes never wake; their boxes are updated by hand when they move.
+        object->setActivationState(ISLAND_SLEEPING);
+    }
+    rec.object = std::move(object);
+    rec.place = ColliderRec::Place::own;
+}
+
+void PhysicsScene::unplace(ColliderRec& rec) {
+    if (rec.place == ColliderRec::Place::own && rec.object) {
+        world_->removeCollisionObject(rec.object.get());
+        rec.object.reset();
+    } else if (rec.place == ColliderRec::Place::compound && rec.placed_in) {
+        BodyRec& body = *rec.placed_in;
+        if (body.single && body.rigid->getCollisionShape() == rec.bt_shape.get()) {
+            body.rigid->setCollisionShape(body.compound.get());
+            body.single = false;
+        } else if (rec.bt_shape) {
+            body.compound->removeChildShape(rec.bt_shape.get());
+        }
+        std::erase(body.children, &rec);
+        body.dirty = true;
+        dirty_ = true;
+    }
+    rec.place = ColliderRec::Place::none;
+    rec.placed_in = nullptr;
+    rec.child_index = -1;
+}
+
+void PhysicsScene::rebuild_body(BodyRec& body) {
+    body.dirty = false;
+    btRigidBody& rigid = *body.rigid;
+    if (body.in_world) {
+        world_->removeRigidBody(&rigid);
+        body.in_world = false;
+    }
+    body.children.clear();
+    for (auto& rec : colliders_)
+        if (rec->place == ColliderRec::Place::compound && rec->placed_in == &body) body.children.push_back(rec.get());
+    std::sort(body.children.begin(), body.children.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->order_key < b->order_key; });
+    while (body.compound->getNumChildShapes() > 0)
+        body.compound->removeChildShapeByIndex(body.compound->getNumChildShapes() - 1);
+
+    const ColliderRec* first = body.children.empty() ? nullptr : body.children.front();
+    body.single = body.children.size() == 1 && &first->collider->game_object() == &body.body->game_object() &&
+                  first->shape.center == Vector3::zero();
+    if (body.single) {
+        body.children[0]->child_index = 0;
+        body.children[0]->pose = Pose{};
+        rigid.setCollisionShape(body.children[0]->bt_shape.get());
+    } else {
+        for (size_t i = 0; i < body.children.size(); ++i) {
+            ColliderRec& child = *body.children[i];
+            child.child_index = static_cast<int>(i);
+            child.pose = relative_pose(child, body);
+            body.compound->addChildShape(bt(child.pose), child.bt_shape.get());
+        }
+        rigid.setCollisionShape(body.compound.get());
+    }
+    if (!body.posed) {
+        const Transform& t = body.body->transform();
+        body.written = body.previous_step = body.current_step = Pose{t.position(), t.rotation()};
+        rigid.setWorldTransform(bt(body.written));
+        rigid.setInterpolationWorldTransform(bt(body.written));
+        body.posed = true;
+    }
+    body.mass = -1.0f;  // settings are given again to the new shape
+    sync_body_settings(body);
+}
+
+void PhysicsScene::sync_body_settings(BodyRec& body) {
+    PhysicsBody& pb = *body.body;
+    btRigidBody& rigid = *body.rigid;
+    const float mass = std::max(pb.mass, 1e-4f);
+    const bool kinematic = pb.is_kinematic;
+    if (mass != body.mass || kinematic != body.kinematic || !body.in_world) {
+        if (body.in_world) world_->removeRigidBody(&rigid);
+        if (kinematic) {
+            rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+            rigid.setLinearVelocity(btVector3(0, 0, 0));
+            rigid.setAngularVelocity(btVector3(0, 0, 0));
+            rigid.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            btVector3 inertia(0, 0, 0);
+            const btCollisionShape* shape = rigid.getCollisionShape();
+            if (!(shape == body.compound.get() && body.compound->getNumChildShapes() == 0))
+                shape->calculateLocalInertia(mass, inertia);
+            rigid.setMassProps(mass, inertia);
+            rigid.updateInertiaTensor();
+            if (body.kinematic || !body.in_world) rigid.forceActivationState(ACTIVE_TAG);
+            rigid.activate(true);
+        }
+        body.mass = mass;
+        body.kinematic = kinematic;
+        world_->addRigidBody(&rigid, 1, -1);
+        body.in_world = true;
+        body.gravity = !pb.use_gravity;  // given again below
+        body.constraints = -1;
+        body.drag = body.angular_drag = -1.0f;
+    }
+    if (pb.use_gravity != body.gravity) {
+        body.gravity = pb.use_gravity;
+        if (body.gravity) {
+            rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rigid.setGravity(world_->getGravity());
+        } else {
+            rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rigid.setGravity(btVector3(0, 0, 0));
+        }
+        if (!kinematic) rigid.activate(true);
+    }
+    const int32_t constraints = static_cast<int32_t>(pb.constraints);
+    if (constraints != body.constraints) {
+        body.constraints = constraints;
+        auto axis = [&](BodyConstraints flag) { return has_constraint(pb.constraints, flag) ? 0.0f : 1.0f; };
+        rigid.setLinearFactor(btVector3(axis(BodyConstraints::freeze_position_x), axis(BodyConstraints::freeze_position_y),
+                                        axis(BodyConstraints::freeze_position_z)));
+        rigid.setAngularFactor(btVector3(axis(BodyConstraints::freeze_rotation_x),
+                                         axis(BodyConstraints::freeze_rotation_y),
+                                         axis(BodyConstraints::freeze_rotation_z)));
+    }
+    if (pb.drag != body.drag || pb.angular_drag != body.angular_drag) {
+        body.drag = pb.drag;
+        body.angular_drag = pb.angular_drag;
+        rigid.setDamping(damping_for(pb.drag), damping_for(pb.angular_drag));
+    }
+    const int layer = pb.game_object().layer();
+    if (layer != body.layer || rigid.getUserIndex2() != layer) {
+        body.layer = layer;
+        rigid.setUserIndex2(layer);
+        if (rigid.getBroadphaseHandle())
+            broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(rigid.getBroadphaseHandle(), dispatcher_.get());
+    }
+}
+
+// --- following transforms ------------------------------------------------------------------
+
+Pose PhysicsScene::collider_pose(const ColliderRec& rec) const {
+    const Transform& t = rec.collider->transform();
+    const Vector3 offset = rec.shape.kind == ShapeDesc::Kind::mesh ? Vector3::zero()
+                                                                    : Vector3::scale(rec.shape.center, rec.scale);
+    if (rec.shape.upright) return Pose{t.position() + offset, Quaternion::identity()};
+    const Quaternion rotation = t.rotation();
+    return Pose{t.position() + rotation * offset, rotation};
+}
+
+Pose PhysicsScene::relative_pose(const ColliderRec& rec, const BodyRec& body) const {
+    const Transform& bt_ = body.body->transform();
+    const Quaternion inverse = bt_.rotation().inverse();
+    const Pose world = collider_pose(rec);
+    return Pose{inverse * (world.position - bt_.position()), (inverse * world.rotation).normalized()};
+}
+
+void PhysicsScene::world_transform_of(const ColliderRec& rec, btTransform& out) const {
+    if (rec.place == ColliderRec::Place::own) {
+        out = rec.object->getWorldTransform();
+    } else if (rec.place == ColliderRec::Place::compound && rec.placed_in) {
+        out = rec.placed_in->rigid->getWorldTransform() * bt(rec.pose);
+    } else {
+        out = bt(collider_pose(rec));
+    }
+}
+
+void PhysicsScene::sync_collider_pose(ColliderRec& rec) {
+    if (rec.place != ColliderRec::Place::own) return;
+    const Pose p = collider_pose(rec);
+    if (same_pose(p, rec.pose)) return;
+    rec.pose = p;
+    rec.object->setWorldTransform(bt(p));
+    // A mover's kinematic capsule keeps its last pose for Bullet's estimate of its speed.
+    if (!rec.is_mover) rec.object->setInterpolationWorldTransform(bt(p));
+    world_->updateSingleAabb(rec.object.get());
+}
+
+void PhysicsScene::sync_body_pose(BodyRec& body, float dt) {
+    btRigidBody& rigid = *body.rigid;
+    Transform& t = body.body->transform();
+    Pose pose{t.position(), t.rotation()};
+    if (body.kinematic) {
+        if (body.move_to) pose.position = *body.move_to;
+        if (body.turn_to) pose.rotation = *body.turn_to;
+        if (!same_pose(pose, body.written)) {
+            // Only the pose: Bullet derives the push on dynamic bodies from the last one.
+            rigid.setWorldTransform(bt(pose));
+            body.written = pose;
+        }
+    } else {
+        bool placed = !same_pose(pose, body.written);  // the game moved it: a teleport
+        if (body.move_to) {
+            pose.position = *body.move_to;
+            placed = true;
+        }
+        if (body.turn_to) {
+            pose.rotation = *body.turn_to;
+            placed = true;
+        }
+        body.move_to.reset();
+        body.turn_to.reset();
+        if (placed) {
+            rigid.setWorldTransform(bt(pose));
+            rigid.setInterpolationWorldTransform(bt(pose));
+            rigid.activate(true);
+            body.written = body.previous_step = body.current_step = pose;
+        }
+        // Angular accelerations are spent by a step; a sync between steps keeps them.
+        if (dt > 0.0f && body.angular_acceleration != Vector3::zero()) {
+            const btVector3 factor = rigid.getAngularFactor();
+            rigid.setAngularVelocity(rigid.getAngularVelocity() + bt(body.angular_acceleration * dt) * factor);
+            rigid.activate(true);
+            body.angular_acceleration = Vector3::zero();
+        }
+    }
+    // Colliders on children that moved against the body (animated parts) move in its compound.
+    if (!body.single) {
+        bool moved = false;
+        for (ColliderRec* child : body.children) {
+            const Pose rel = relative_pose(*child, body);
+            if (same_pose(rel, child->pose)) continue;
+            child->pose = rel;
+            body.compound->updateChildTransform(child->child_index, bt(rel), false);
+            moved = true;
+        }
+        if (moved) {
+            body.compound->recalculateLocalAabb();
+            if (!body.kinematic) rigid.activate(true);
+            world_->updateSingleAabb(&rigid);
+        }
+    }
+}
+
+void PhysicsScene::sync_in(float dt) {
+    flush();
+    // Fields, scale, layer and parents of every collider, as the game left them.
+    bool changed = false;
+    for (auto& rec : colliders_) {
+        Collider& c = *rec->collider;
+        if (!chain_valid(*rec)) {
+            ownership_dirty_ = true;
+            changed = true;
+        }
+        ShapeDesc desc;
+        c.describe_shape(desc);
+        const Vector3 scale = c.transform().lossy_scale();
+        if (!(desc == rec->shape) || scale != rec->scale) {
+            rec->shape_dirty = true;
+            changed = true;
+        }
+        const int layer = c.game_object().layer();
+        if (layer != rec->layer) {
+            rec->layer = layer;
+            if (rec->object) {
+                rec->object->setUserIndex2(layer);
+                if (rec->object->getBroadphaseHandle())
+                    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(rec->object->getBroadphaseHandle(),
+                                                                               dispatcher_.get());
+            }
+        }
+    }
+    if (changed) {
+        dirty_ = true;
+        flush();
+    }
+    for (auto& body : bodies_) {
+        sync_body_settings(*body);
+        sync_body_pose(*body, dt);
+    }
+    for (auto& rec : colliders_) sync_collider_pose(*rec);
+}
+
+void PhysicsScene::write_back() {
+    for (auto& owned : bodies_) {
+        BodyRec& body = *owned;
+        if (!body.in_world) continue;
+        Transform& t = body.body->transform();
+        if (body.kinematic) {
+            if (body.move_to || body.turn_to) {
+                if (body.move_to) t.set_position(*body.move_to);
+                if (body.turn_to) t.set_rotation(*body.turn_to);
+                body.move_to.reset();
+                body.turn_to.reset();
+                body.written = Pose{t.position(), t.rotation()};
+            }
+            continue;
+        }
+        body.previous_step = body.current_step;
+        if (!body.rigid->isActive()) continue;
+        const Pose p = from_bt(body.rigid->getWorldTransform());
+        body.current_step = p;
+        t.set_position(p.position);
+        t.set_rotation(p.rotation);
+        // What the transform reads back, so that the next step tells the game's moves from ours.
+        body.written = Pose{t.position(), t.rotation()};
+    }
+}
+
+void PhysicsScene::step(float dt) {
+    sync_in(dt);
+    world_->stepSimulation(dt, 0, dt);
+    write_back();
+    // Trigger volumes carried by dynamic bodies follow them before their overlaps are looked for.
+    for (auto& rec : colliders_)
+        if (rec->body && rec->shape.trigger) sync_collider_pose(*rec);
+    find_trigger_pairs();
+}
+
+void PhysicsScene::interpolate(float alpha) {
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    for (auto& owned : bodies_) {
+        BodyRec& body = *owned;
+        if (!body.in_world || body.kinematic || !body.body->interpolate) continue;
+        const Pose& a = body.previous_step;
+        const Pose& b = body.current_step;
+        const Pose shown{Vector3::lerp(a.position, b.position, alpha), Quaternion::slerp(a.rotation, b.rotation, alpha)};
+        Transform& t = body.body->transform();
+        if (same_pose(shown, Pose{t.position(), t.rotation()})) continue;
+        t.set_position(shown.position);
+        t.set_rotation(shown.rotation);
+        body.written = Pose{t.position(), t.rotation()};
+    }
+}
+
+std::vector<TriggerEvent> PhysicsScene::take_events() {
+    std::vector<TriggerEvent> out;
+    out.swap(events_);
+    return out;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,45 @@
+// A pressable UI button. A click (press and release over the button, or a
+// click by name from a test or the headless runner) runs its scene-wired
+// event list "onClick", then the listeners code added. A button that is not
+// interactable, disabled or inactive ignores clicks.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/EventList.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Listeners.h"
+#include "platform/ui/PointerTarget.h"
+
+namespace engine {
+
+class Button : public Behaviour, public PointerTarget {
+public:
+    bool interactable = true;
+    EventList on_click;
+
+    /// Clicks the button; false (and nothing run) when it ignores clicks.
+    bool click();
+    bool accepts_clicks() const { return interactable && is_active_and_enabled(); }
+    /// While `owner` lives (nullptr: as long as the button), `listener` runs on every click.
+    uint64_t add_on_click(Component* owner, std::function<void()> listener) {
+        return listeners_.add(owner, std::move(listener));
+    }
+    void remove_on_click(uint64_t id) { listeners_.remove(id); }
+    /// True between a press on the button and its release.
+    bool is_pressed() const { return pressed_ > 0; }
+
+    void on_pointer_down(const PointerEvent&) override;
+    void on_pointer_up(const PointerEvent&) override;
+    void on_pointer_click(const PointerEvent&) override { click(); }
+    void on_disable() override { pressed_ = 0; }
+
+    static void reflect(Registry<Button>& r);
+
+private:
+    Listeners<> listeners_;
+    int pressed_ = 0;  // pointers holding the button down
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+void Text::reflect(Registry<Text>& r) {
+    r.base<Graphic>()
+        .field("text", &Text::text)
+        .field("fontSize", &Text::font_size)
+        .field("richText", &Text::rich_text)
+        .field("alignment", &Text::alignment);
+}
+
+void Text::refresh() const {
+    if (parsed_once_ && parsed_rich_ == rich_text && parsed_from_ == text) return;
+    parsed_once_ = true;
+    parsed_rich_ = rich_text;
+    parsed_from_ = text;
+    if (rich_text) {
+        parsed_ = RichText::parse(text);
+    } else {
+        parsed_ = RichText{text, {}};
+    }
+}
+
+const std::string& Text::visible_text() const {
+    refresh();
+    return parsed_.visible;
+}
+
+const std::vector<TextLink>& Text::links() const {
+    refresh();
+    return parsed_.links;
+}
+
+bool Text::has_link(std::string_view name) const {
+    const auto& l = links();
+    return std::any_of(l.begin(), l.end(), [&](const TextLink& link) { return link.name == name; });
+}
+
+const TextLink* Text::link_at(Vector2 screen_point, const TextMetrics& metrics) const {
+    const RectTransform* rt = rect_transform();
+    if (!rt || links().empty()) return nullptr;
+    // Lay out in canvas units, then carry the tap into the same space.
+    const Rect area = rt->rect();
+    const Rect on_screen = rt->screen_rect();
+    if (on_screen.width <= 0.0f || on_screen.height <= 0.0f) return nullptr;
+    const float s = on_screen.width / area.width;
+    const Vector2 p{area.x + (screen_point.x - on_screen.x) / s, area.y + (screen_point.y - on_screen.y) / s};
+    for (const GlyphBox& g :
+         layout_text(visible_text(), static_cast<float>(font_size), alignment, area, metrics)) {
+        if (!g.box.contains(p)) continue;
+        for (const TextLink& link : links())
+            if (g.byte >= link.begin && g.byte < link.end) return &link;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+uint64_t Text::add_link_listener(Component& owner, LinkListener listener) {
+    return listeners_.add(&owner, std::move(listener));
+}
+
+void Text::remove_link_listener(uint64_t id) {
+    listeners_.remove(id);
+}
+
+bool Text::tap_link(std::string_view name) {
+    if (!is_active_and_enabled() || !has_link(name)) return false;
+    listeners_.call(std::string(name));
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/RunScript.h"
+
+namespace engine {
+namespace {
+
+using Kind = ScriptEvent::Kind;
+
+TEST(RunScriptTest, ReadsEventsInTimeOrder) {
+    std::string error;
+    auto events = parse_run_script(
+        "# a phone call mid-level\n"
+        "3.5 resume\n"
+        "\n"
+        "2 pause   # the call comes in\n"
+        "4 lose-focus\n4 gain-focus\n"
+        "6 quit\n",
+        "call.txt", error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 5u);
+    const std::pair<double, Kind> expected[] = {
+        {2, Kind::pause}, {3.5, Kind::resume}, {4, Kind::lose_focus}, {4, Kind::gain_focus}, {6, Kind::quit}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ((*events)[i].at, expected[i].first) << i;
+        EXPECT_EQ((*events)[i].kind, expected[i].second) << i;
+    }
+}
+
+TEST(RunScriptTest, BadLinesNameTheirPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 paws",
+         "s.txt, line 1: unknown event \"paws\" (expected pause, resume, lose-focus, gain-focus or quit)"},
+        {"\nsoon pause", "s.txt, line 2: expected a time in seconds (0 or more), got \"soon\""},
+        {"-1 pause", "s.txt, line 1: expected a time in seconds (0 or more), got \"-1\""},
+        {"2", "s.txt, line 1: expected an event after the time"},
+        {"2 pause now", "s.txt, line 1: unexpected \"now\" after the event"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(parse_run_script(text, "s.txt", error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
+}  // namespace
+}  // namespace engine
