@@ -46,7 +46,10 @@ dtCrowdAgentParams to_detour(const NavAgentParams& p, float speed) {
     d.pathOptimizationRange = reach * 30.0f;
     d.separationWeight = 2.0f;
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (p.avoid_others) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    // Avoidance steers round other agents. Separation is left off: it pushes across the whole
+    // query range (6 m), so a walker whose goal lies near a standing agent would stop short of it
+    // for good and never arrive.
+    if (p.avoid_others) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     d.obstacleAvoidanceType = 0;
     d.queryFilterType = 0;
     return d;

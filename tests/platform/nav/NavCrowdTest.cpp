@@ -297,3 +297,25 @@ TEST(NavCrowdDeterminism, SameInputsGiveTheSameWalk) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A guard walking to a point near a comrade who stands still must still get there: the
+// crowd keeps agents apart by avoiding them, not by pushing walkers off their goals.
+TEST(NavCrowdNeighbours, AgentArrivesNextToAnAgentStandingStill) {
+    for (float gap : {2.0f, 4.0f, 5.0f}) {
+        auto mesh = NavMesh::build(test::open_floor());
+        ASSERT_NE(mesh, nullptr);
+        NavCrowd crowd(*mesh);
+        crowd.add_agent({0, 0, 0});  // stands still all along
+        const NavAgentId walker = crowd.add_agent({-8, 0, -6});
+        ASSERT_TRUE(crowd.set_destination(walker, {gap, 0, 0}));
+        const int steps = test::step_until(crowd, [&] { return crowd.has_arrived(walker); });
+        EXPECT_LT(steps, 3000) << "stopped " << crowd.remaining_distance(walker) << " m short of a goal " << gap
+                               << " m from the other agent";
+    }
+}
+
+}  // namespace
+}  // namespace engine
