@@ -15,6 +15,9 @@
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/kits/first_person/FirstPersonKit.h"
 #include "platform/kits/third_person/ThirdPersonKit.h"
+#include "platform/app/Application.h"
+#include "services/SdkSystem.h"
+#include "services/ServicesTypes.h"
 
 namespace {
 
@@ -22,6 +25,11 @@ namespace {
 ///     {"gamestate", register_gamestate_types, nullptr},
 const std::vector<engine::GameModule>& game_modules() {
     static const std::vector<engine::GameModule> modules = {
+        {"services", register_services_types,
+         [](engine::World& w) {
+             engine::Application* app = engine::application(w);
+             install_services(w, app ? app->data_dir() : std::filesystem::path());
+         }},
         {"kit_first_person", engine::register_first_person_types, nullptr},
         {"kit_third_person", engine::register_third_person_types, nullptr},
         {"firearms", register_firearms_types, nullptr},

@@ -57,9 +57,12 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool head
                                                : PrefStore::open_file(data / prefs_file_name));
     s->assets_ = &world.add_system<AssetCatalog>(assets);
     s->scenes_ = &world.add_system<SceneManager>(world, assets);
-    for (const auto* list : {&engine_modules(), &game_modules})
-        for (const GameModule& m : *list)
-            if (m.install) m.install(world);
+    for (const GameModule& m : game_modules)
+        if (m.back_end && m.install) m.install(world);
+    for (const GameModule& m : engine_modules())
+        if (m.install) m.install(world);
+    for (const GameModule& m : game_modules)
+        if (!m.back_end && m.install) m.install(world);
 
     std::string error;
     const std::filesystem::path catalog = assets / catalog_file_name;

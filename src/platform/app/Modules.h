@@ -17,6 +17,9 @@ struct GameModule {
     std::function<void()> register_types;
     /// Adds the module's systems (and asset kinds) to a new world.
     std::function<void(World&)> install;
+    /// Installed before the engine's own modules, so that its systems (a window's sound and
+    /// input back ends) take their place instead of the headless ones.
+    bool back_end = false;
 };
 
 /// The engine's modules in start-up order. The game's own subsystems are listed by the

@@ -38,4 +38,7 @@ struct LayerMask {
     static void reflect(RecordRegistry<LayerMask>& r) { r.field("value", &LayerMask::value); }
 };
 
+/// Every layer but the ignore-ray-cast layer (2): the default mask of every query.
+inline constexpr int32_t default_raycast_layers = LayerMask::default_raycast_layers;
+
 }  // namespace engine

@@ -158,12 +158,14 @@ struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
 };
 
 // What stops a character mover: static colliders, kinematic bodies and other movers, on layers
-// that collide with its own; never its own colliders, trigger volumes or dynamic bodies.
+// that collide with its own; never trigger volumes, dynamic bodies, or anything it carries (its
+// own colliders, and bodies on its children such as a held weapon).
 bool stops_mover(const PhysicsScene& scene, const ColliderRec& mover, const ColliderRec& other) {
     if (&other == &mover || other.shape.trigger) return false;
     if (other.mover != nullptr && other.mover == mover.mover) return false;
     if (other.place == ColliderRec::Place::compound && other.placed_in && !other.placed_in->kinematic) return false;
-    return scene.layers_collide(mover.layer, other.layer);
+    if (!scene.layers_collide(mover.layer, other.layer)) return false;
+    return !other.collider->transform().is_child_of(mover.collider->transform());
 }
 
 bool may_stop_mover(const PhysicsScene& scene, const ColliderRec& mover, const btCollisionObject* object) {

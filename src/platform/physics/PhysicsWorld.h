@@ -17,7 +17,8 @@
 // (end of frame), so that `other` is still a live collider; the receivers on objects being
 // destroyed with it get nothing.
 //
-// Queries see colliders where the last physics step (or sync_transforms) put them.
+// Queries see colliders that were enabled or disabled at once, and the layer objects have now;
+// moves and changed fields count from the next physics step (or sync_transforms).
 #pragma once
 
 #include <cstdint>

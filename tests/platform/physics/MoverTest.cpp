@@ -167,8 +167,13 @@ TEST_F(MoverTest, DynamicBodiesAreNoWallButAKinematicOneIs) {
 TEST_F(MoverTest, ItsOwnCollidersNeverStopIt) {
     floor();
     CharacterMover& m = hero(Vector3{0, 0.1f, 0});
-    // A held sword poking out in front, and a hurt volume round the body.
+    // A sword poking out in front, a held shield with a kinematic body of its own, and a hurt
+    // volume round the body.
     box("sword", Vector3{0.8f, 1, 0}, Vector3{1, 0.1f, 0.1f}, &m.transform());
+    box("shield", Vector3{0.6f, 1, 0.3f}, Vector3{0.1f, 1, 1}, &m.transform())
+        .game_object()
+        .add<PhysicsBody>()
+        .is_kinematic = true;
     BoxCollider& hurt = box("hurt volume", Vector3{0, 1, 0}, Vector3{1, 2, 1}, &m.transform());
     hurt.is_trigger = true;
     walk(m, Vector3{2, 0, 0}, 1.0f);

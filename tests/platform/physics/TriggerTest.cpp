@@ -71,6 +71,12 @@ TEST_F(TriggerTest, APairCountsOnlyWhenOneSideMovesWithABody) {
         {"static collider", [](GameObject&) {}, false},
         {"kinematic body", [](GameObject& o) { o.add<PhysicsBody>().is_kinematic = true; }, true},
         {"dynamic body", [](GameObject& o) { o.add<PhysicsBody>().use_gravity = false; }, true},
+        {"trigger on a kinematic body",  // two triggers: found from both, reported once
+         [](GameObject& o) {
+             o.get<BoxCollider>()->is_trigger = true;
+             o.add<PhysicsBody>().is_kinematic = true;
+         },
+         true},
     };
     for (const Case& c : cases) {
         BoxCollider& visitor = box(c.visitor, Vector3{0, 0, 3});
@@ -228,6 +234,22 @@ TEST_F(TriggerTest, ATriggerCarriedByABodyFollowsIt) {
     fighter.transform().set_position(Vector3{20, 0, 0});
     step();
     EXPECT_EQ(take(), (Lines{"fist enter target"}));
+}
+
+TEST_F(TriggerTest, ABodyAsleepInsideStaysInside) {
+    // A coin that fell into a volume and came to rest there: asleep, but still inside.
+    box("ground", Vector3{30, -0.5f, 0}, Vector3{10, 1, 10});
+    trigger_box("pit", Vector3{30, 0.5f, 0}, Vector3{4, 2, 4});
+    probe(*w->find("pit")->get<BoxCollider>(), "pit");
+    PhysicsBody& coin = box("coin", Vector3{30, 0.5f, 0}, Vector3{0.3f, 0.1f, 0.3f}).game_object().add<PhysicsBody>();
+    step();
+    EXPECT_EQ(take(), (Lines{"pit enter coin"}));
+    int steps = 0;
+    while (!coin.is_sleeping() && steps++ < 500) step();
+    ASSERT_TRUE(coin.is_sleeping());
+    take();
+    step(3);
+    EXPECT_EQ(take(), (Lines{"pit stay coin", "pit stay coin", "pit stay coin"}));
 }
 
 TEST_F(TriggerTest, AStaticTriggerMovedByTheGameFollowsItsTransform) {

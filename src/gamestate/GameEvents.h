@@ -1,0 +1,15 @@
+// The level flow's analytics events: sent through the analytics logger when one
+// exists, skipped (and the caller goes on) when none does. Each also goes to the
+// engine log, so a headless run shows the level flow whatever the analytics
+// service makes of it.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "services/FbAnalytics.h"
+
+inline void LogGameEvent(const std::string& event) {
+    engine::log_info("event {}", event);
+    if (FbAnalytics::ins) FbAnalytics::ins->LogEvent(event);
+}

@@ -1,0 +1,27 @@
+#include "gamestate/GamestateTypes.h"
+
+#include "gamestate/GameConstants.h"
+#include "gamestate/LevelManager.h"
+#include "gamestate/RespawnTrigger.h"
+#include "gamestate/SavePointTrigger.h"
+#include "gamestate/ScreenFadeScript.h"
+#include "gamestate/SoundManager.h"
+#include "gamestate/TimeOut.h"
+#include "gamestate/Timer.h"
+#include "gamestate/UIRestartLevel.h"
+#include "platform/kits/third_person/ThirdPersonController.h"
+
+void register_gamestate_types() {
+    // Both player kits carry the heroine's health through the game's one shared value.
+    engine::ThirdPersonController::shared_health = &GameConstants::PlayerHealth;
+
+    engine::component_type<GameConstants>();
+    engine::component_type<LevelManager>();
+    engine::component_type<SoundManager>();
+    engine::component_type<SavePointTrigger>();
+    engine::component_type<RespawnTrigger>();
+    engine::component_type<ScreenFadeScript>();
+    engine::component_type<TimeOut>();
+    engine::component_type<Timer>();
+    engine::component_type<UIRestartLevel>();
+}

@@ -1,0 +1,626 @@
+#include "platform/desktop/GlRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/desktop/PrimitiveMeshes.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Screen.h"
+#ifdef GS_DESKTOP_PHYSICS
+#include "platform/physics/Collider.h"
+#endif
+
+namespace engine::desktop {
+namespace {
+
+// --- shaders ----------------------------------------------------------------------------
+
+// Lighting and fog are worked out per vertex: on a software rasteriser the pixels are the
+// cost, and flat primitives look the same either way.
+constexpr const char* lit_vs = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+layout(location = 6) in vec3 i_normal0;
+layout(location = 7) in vec3 i_normal1;
+layout(location = 8) in vec3 i_normal2;
+layout(location = 9) in vec4 i_color;
+uniform mat4 u_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog;
+out vec4 v_color;
+void main() {
+    vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
+    vec3 to_eye = u_eye - world.xyz;
+    // Planes and quads have one side; light the side the camera sees.
+    if (dot(n, to_eye) < 0.0) n = -n;
+    float sun = max(dot(n, -u_light_dir), 0.0);
+    vec3 lit = i_color.rgb * (u_ambient + u_light_color * sun);
+    float fog = clamp((length(to_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    v_color = vec4(mix(lit, u_fog_color, fog), i_color.a);
+    gl_Position = u_view_proj * world;
+}
+)";
+
+constexpr const char* lit_fs = R"(#version 330 core
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
+constexpr const char* unlit_vs = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_view_proj;
+out vec4 v_color;
+out vec2 v_uv;
+out vec3 v_world;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    v_world = a_position;
+    gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* unlit_fs = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_uv;
+in vec3 v_world;
+uniform int u_round;
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog;
+out vec4 o_color;
+void main() {
+    vec4 c = v_color;
+    if (u_round != 0) c.a *= smoothstep(1.0, 0.6, length(v_uv * 2.0 - 1.0));
+    if (c.a <= 0.003) discard;
+    float fog = clamp((length(u_eye - v_world) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    o_color = vec4(mix(c.rgb, u_fog_color, fog), c.a);
+}
+)";
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader program does not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// --- per-frame data ---------------------------------------------------------------------
+
+/// One mesh as the GPU takes it per instance: model matrix, normal matrix, colour.
+struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+};
+static_assert(sizeof(Instance) == 29 * sizeof(float));
+
+struct UnlitVertex {
+    Vector3 position;
+    Color color;
+    float u, v;
+};
+
+struct MeshItem {
+    int mesh = 0;
+    int layer = 0;
+    bool transparent = false;
+    Vector3 position;
+    float radius = 0.0f;  // of a sphere around the placed mesh
+    Instance instance;
+};
+
+constexpr int mesh_kinds = static_cast<int>(PrimitiveMesh::Quad) + 1;
+// Each kind comes cut finely and coarsely: slot kind * 2 + detail.
+constexpr int mesh_slots = mesh_kinds * 2;
+// Things that cover less than this many pixels across (radius) are drawn with the coarse cut.
+constexpr float coarse_below_pixels = 40.0f;
+
+/// The six planes of a view-projection matrix (Gribb and Hartmann), inside where ax+by+cz+d >= 0.
+struct Frustum {
+    float planes[6][4];
+
+    explicit Frustum(const Matrix4x4& m) {
+        for (int i = 0; i < 3; ++i)
+            for (int sign : {1, -1}) {
+                float* p = planes[i * 2 + (sign < 0)];
+                for (int c = 0; c < 4; ++c) p[c] = m(3, c) + sign * m(i, c);
+                const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (len > 0)
+                    for (int c = 0; c < 4; ++c) p[c] /= len;
+            }
+    }
+    bool sees(const Vector3& c, float r) const {
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+        return true;
+    }
+};
+
+void fill_instance(Instance& out, const Matrix4x4& m, const Color& c) {
+    std::copy(std::begin(m.elements), std::end(m.elements), out.model);
+    // Normals go through the inverse transpose of the 3x3 part; its columns are the cofactors,
+    // which is that matrix times the determinant (the shader normalises; a mirror flips the sign).
+    const Vector3 a{m.elements[0], m.elements[1], m.elements[2]};
+    const Vector3 b{m.elements[4], m.elements[5], m.elements[6]};
+    const Vector3 d{m.elements[8], m.elements[9], m.elements[10]};
+    Vector3 n0 = Vector3::cross(b, d), n1 = Vector3::cross(d, a), n2 = Vector3::cross(a, b);
+    if (Vector3::dot(a, n0) < 0.0f) n0 = -n0, n1 = -n1, n2 = -n2;
+    const Vector3 cols[3] = {n0, n1, n2};
+    for (int i = 0; i < 3; ++i) {
+        out.normal[i * 3] = cols[i].x;
+        out.normal[i * 3 + 1] = cols[i].y;
+        out.normal[i * 3 + 2] = cols[i].z;
+    }
+    out.color[0] = c.r;
+    out.color[1] = c.g;
+    out.color[2] = c.b;
+    out.color[3] = c.a;
+}
+
+/// Colour of a mesh without a material: the heroine, guards and floors still read apart.
+Color fallback_color(const GameObject& o, PrimitiveMesh mesh) {
+    if (o.compare_tag("Player")) return {0.95f, 0.58f, 0.18f, 1.0f};
+    if (o.compare_tag("Enemy") || o.compare_tag("Guard")) return {0.78f, 0.16f, 0.14f, 1.0f};
+    if (mesh == PrimitiveMesh::Plane) return {0.46f, 0.50f, 0.42f, 1.0f};
+    return {0.72f, 0.72f, 0.70f, 1.0f};
+}
+
+bool in_mask(int32_t mask, int layer) { return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0; }
+
+const Color no_camera_clear{0.1f, 0.1f, 0.1f, 1.0f};
+// What a "Skybox" camera clears to: a plain sky, lighter than the default background so the
+// horizon reads.
+const Color sky_color{0.56f, 0.68f, 0.80f, 1.0f};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei index_count = 0;
+    };
+
+    GLuint lit = 0, unlit = 0;
+    GLint lit_view_proj = -1, lit_eye = -1, lit_light_dir = -1, lit_light_color = -1, lit_ambient = -1,
+          lit_fog_color = -1, lit_fog = -1;
+    GLint unlit_view_proj = -1, unlit_round = -1, unlit_eye = -1, unlit_fog_color = -1, unlit_fog = -1;
+    std::array<GpuMesh, mesh_slots> meshes{};
+    GLuint instance_vbo = 0;
+    GLuint unlit_vao = 0, unlit_vbo = 0;
+    bool ready = false;
+
+    // Gathered every frame; kept to reuse their memory.
+    std::vector<MeshItem> items;
+    std::vector<const LineRenderer*> lines;
+    std::vector<const ParticleSystem*> particles;
+    std::vector<Camera*> cameras;
+    std::array<std::vector<Instance>, mesh_slots> batches;
+    std::vector<const MeshItem*> transparent;
+    std::vector<UnlitVertex> unlit_vertices;
+    std::vector<UnlitVertex> debug_vertices;
+
+    ~Impl() {
+        for (GpuMesh& m : meshes) {
+            if (m.vao) glDeleteVertexArrays(1, &m.vao);
+            if (m.vbo) glDeleteBuffers(1, &m.vbo);
+            if (m.ebo) glDeleteBuffers(1, &m.ebo);
+        }
+        if (instance_vbo) glDeleteBuffers(1, &instance_vbo);
+        if (unlit_vao) glDeleteVertexArrays(1, &unlit_vao);
+        if (unlit_vbo) glDeleteBuffers(1, &unlit_vbo);
+        if (lit) glDeleteProgram(lit);
+        if (unlit) glDeleteProgram(unlit);
+    }
+
+    void upload_mesh(int slot) {
+        const MeshData data =
+            make_primitive_mesh(static_cast<PrimitiveMesh>(slot / 2), slot % 2 ? MeshDetail::low : MeshDetail::full);
+        if (data.indices.empty()) return;
+        GpuMesh& m = meshes[slot];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &m.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.index_count = static_cast<GLsizei>(data.indices.size());
+
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+        const auto attr = [](GLuint index, GLint size, size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+            glVertexAttribDivisor(index, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c) attr(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+        for (GLuint c = 0; c < 3; ++c) attr(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+        attr(9, 4, offsetof(Instance, color));
+        glBindVertexArray(0);
+    }
+
+    void gather(const World& world, bool show_triggers, Vector3& light_dir, Color& light_color,
+                const Vector3& default_dir) {
+        items.clear();
+        lines.clear();
+        particles.clear();
+        cameras.clear();
+        bool have_light = false;
+        for (GameObject* o : world.objects()) {
+            if (!o->active_in_hierarchy() || o->destroy_requested()) continue;
+            const MeshRenderer* mesh = nullptr;
+            bool trigger = false, solid = false;
+            for (const auto& c : o->components()) {
+                Component* comp = c.get();
+                if (auto* m = dynamic_cast<MeshRenderer*>(comp)) {
+                    if (m->enabled() && m->mesh != PrimitiveMesh::None && !mesh) mesh = m;
+                } else if (auto* l = dynamic_cast<LineRenderer*>(comp)) {
+                    if (l->enabled() && l->position_count() >= 2) lines.push_back(l);
+                } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
+                    if (p->particle_count() > 0) particles.push_back(p);
+                } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+                    if (cam->enabled()) cameras.push_back(cam);
+                } else if (auto* light = dynamic_cast<Light*>(comp)) {
+                    if (!have_light && light->enabled() && light->type == LightType::Directional) {
+                        have_light = true;
+                        light_dir = light->transform().forward();
+                        light_color = light->color * light->intensity;
+                    }
+                }
+#ifdef GS_DESKTOP_PHYSICS
+                else if (auto* col = dynamic_cast<Collider*>(comp)) {
+                    if (col->enabled()) (col->is_trigger ? trigger : solid) = true;
+                }
+#endif
+            }
+            if (!mesh || (trigger && !solid && !show_triggers)) continue;
+            MeshItem item;
+            item.mesh = static_cast<int>(mesh->mesh) * 2;
+            item.layer = o->layer();
+            const auto& material = mesh->shared_material();
+            const Color color = material ? material->color : fallback_color(*o, mesh->mesh);
+            item.transparent = color.a < 0.999f;
+            const Matrix4x4 m = o->transform().local_to_world_matrix();
+            item.position = m.get_position();
+            const float scale = std::max({Vector3{m.elements[0], m.elements[1], m.elements[2]}.magnitude(),
+                                          Vector3{m.elements[4], m.elements[5], m.elements[6]}.magnitude(),
+                                          Vector3{m.elements[8], m.elements[9], m.elements[10]}.magnitude()});
+            item.radius = MeshRenderer::local_extents(mesh->mesh).magnitude() * scale;
+            fill_instance(item.instance, m, color);
+            items.push_back(item);
+        }
+        if (!have_light) {
+            light_dir = default_dir;
+            light_color = {0.75f, 0.73f, 0.68f, 1.0f};
+        }
+        light_dir = light_dir.normalized();
+        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    }
+
+    void draw_instances(int kind, const Instance* data, size_t count, RenderStats& stats) {
+        const GpuMesh& m = meshes[kind];
+        if (!m.vao || count == 0) return;
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), data, GL_STREAM_DRAW);
+        glBindVertexArray(m.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        ++stats.draw_calls;
+    }
+
+    void draw_unlit(const std::vector<UnlitVertex>& vertices, GLenum mode, RenderStats& stats) {
+        if (vertices.empty()) return;
+        glBindVertexArray(unlit_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, unlit_vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UnlitVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+        ++stats.draw_calls;
+    }
+
+    static void quad(std::vector<UnlitVertex>& out, const Vector3 p[4], const Color c[4], bool uvs) {
+        static const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        for (int i : {0, 1, 2, 0, 2, 3})
+            out.push_back({p[i], c[i], uvs ? us[i] : 0.5f, uvs ? vs[i] : 0.5f});
+    }
+
+    void build_lines(const Camera& camera, const Vector3& eye) {
+        for (const LineRenderer* l : lines) {
+            if (!in_mask(camera.culling_mask, l->game_object().layer())) continue;
+            const int n = l->position_count();
+            Vector3 prev = l->world_position(0);
+            for (int i = 1; i < n; ++i) {
+                const Vector3 next = l->world_position(i);
+                const float t0 = static_cast<float>(i - 1) / static_cast<float>(n - 1);
+                const float t1 = static_cast<float>(i) / static_cast<float>(n - 1);
+                const Vector3 dir = next - prev;
+                Vector3 side = Vector3::cross(dir, eye - (prev + next) * 0.5f).normalized();
+                if (side == Vector3::zero()) side = Vector3::cross(dir, Vector3::up()).normalized();
+                const float w0 = 0.5f * (l->start_width + (l->end_width - l->start_width) * t0);
+                const float w1 = 0.5f * (l->start_width + (l->end_width - l->start_width) * t1);
+                const Color c0 = Color::lerp(l->start_color, l->end_color, t0);
+                const Color c1 = Color::lerp(l->start_color, l->end_color, t1);
+                const Vector3 p[4] = {prev - side * w0, prev + side * w0, next + side * w1, next - side * w1};
+                const Color c[4] = {c0, c0, c1, c1};
+                quad(unlit_vertices, p, c, false);
+                prev = next;
+            }
+        }
+    }
+
+    int build_particles(const Camera& camera) {
+        int count = 0;
+        const Vector3 right = camera.transform().right(), up = camera.transform().up();
+        for (const ParticleSystem* ps : particles) {
+            if (!in_mask(camera.culling_mask, ps->game_object().layer())) continue;
+            const Color tint = ps->material ? ps->material->color : Color::white();
+            const Color base = ps->start_color * tint;
+            const Matrix4x4 local = ps->transform().local_to_world_matrix();
+            const float h = ps->start_size * 0.5f;
+            for (const ParticleSystem::Particle& p : ps->particles()) {
+                const Vector3 at = ps->world_space ? p.position : local.multiply_point3x4(p.position);
+                Color c = base;
+                if (p.lifetime > 0.0f) c.a *= std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f);
+                const Vector3 q[4] = {at - right * h - up * h, at + right * h - up * h, at + right * h + up * h,
+                                      at - right * h + up * h};
+                const Color cs[4] = {c, c, c, c};
+                quad(unlit_vertices, q, cs, true);
+                ++count;
+            }
+        }
+        return count;
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::init(std::string& error) {
+    Impl& g = *impl_;
+    if (g.ready) return true;
+    g.lit = link(lit_vs, lit_fs, error);
+    if (!g.lit) return false;
+    g.unlit = link(unlit_vs, unlit_fs, error);
+    if (!g.unlit) return false;
+    g.lit_view_proj = glGetUniformLocation(g.lit, "u_view_proj");
+    g.lit_eye = glGetUniformLocation(g.lit, "u_eye");
+    g.lit_light_dir = glGetUniformLocation(g.lit, "u_light_dir");
+    g.lit_light_color = glGetUniformLocation(g.lit, "u_light_color");
+    g.lit_ambient = glGetUniformLocation(g.lit, "u_ambient");
+    g.lit_fog_color = glGetUniformLocation(g.lit, "u_fog_color");
+    g.lit_fog = glGetUniformLocation(g.lit, "u_fog");
+    g.unlit_view_proj = glGetUniformLocation(g.unlit, "u_view_proj");
+    g.unlit_round = glGetUniformLocation(g.unlit, "u_round");
+    g.unlit_eye = glGetUniformLocation(g.unlit, "u_eye");
+    g.unlit_fog_color = glGetUniformLocation(g.unlit, "u_fog_color");
+    g.unlit_fog = glGetUniformLocation(g.unlit, "u_fog");
+
+    glGenBuffers(1, &g.instance_vbo);
+    for (int slot = 0; slot < mesh_slots; ++slot) g.upload_mesh(slot);
+
+    glGenVertexArrays(1, &g.unlit_vao);
+    glBindVertexArray(g.unlit_vao);
+    glGenBuffers(1, &g.unlit_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.unlit_vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex),
+                          reinterpret_cast<void*>(offsetof(UnlitVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex), reinterpret_cast<void*>(offsetof(UnlitVertex, u)));
+    glBindVertexArray(0);
+
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
+    g.ready = true;
+    return true;
+}
+
+void GlRenderer::debug_line(const Vector3& a, const Vector3& b, const Color& color) {
+    impl_->debug_vertices.push_back({a, color, 0.5f, 0.5f});
+    impl_->debug_vertices.push_back({b, color, 0.5f, 0.5f});
+}
+
+void GlRenderer::debug_box(const Bounds& box, const Color& color) {
+    const Vector3 lo = box.min(), hi = box.max();
+    const auto corner = [&](int i) { return Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}; };
+    for (int i = 0; i < 8; ++i)
+        for (int bit : {1, 2, 4})
+            if (!(i & bit)) debug_line(corner(i), corner(i | bit), color);
+}
+
+void GlRenderer::draw(const World& world, int width, int height) {
+    Impl& g = *impl_;
+    stats_ = {};
+    if (!g.ready) return;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+
+    // ImGui leaves its own state behind; clears obey the scissor and the depth mask.
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(no_camera_clear.r, no_camera_clear.g, no_camera_clear.b, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    Vector3 light_dir;
+    Color light_color;
+    g.gather(world, settings.show_trigger_objects, light_dir, light_color, settings.default_light_direction);
+    stats_.meshes = static_cast<int>(g.items.size());
+    stats_.line_renderers = static_cast<int>(g.lines.size());
+    stats_.cameras = static_cast<int>(g.cameras.size());
+
+    for (size_t ci = 0; ci < g.cameras.size(); ++ci) {
+        const Camera& cam = *g.cameras[ci];
+        Color clear = cam.clear_flags == CameraClearFlags::Skybox ? sky_color : cam.background_color;
+        clear.a = 1.0f;
+        if (cam.clear_flags == CameraClearFlags::Skybox || cam.clear_flags == CameraClearFlags::SolidColor) {
+            glClearColor(clear.r, clear.g, clear.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (cam.clear_flags == CameraClearFlags::Depth) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const Matrix4x4 view_proj = cam.projection_matrix() * cam.world_to_camera_matrix();
+        const Vector3 eye = cam.transform().position();
+        // The fog fades to what a camera clears to, so far things melt into the sky.
+        const Color fog = cam.clear_flags == CameraClearFlags::Skybox ? sky_color : clear;
+
+        // Opaque meshes, one instanced draw per primitive.
+        for (auto& b : g.batches) b.clear();
+        g.transparent.clear();
+        const Frustum frustum(view_proj);
+        // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+        const float pixels = cam.orthographic
+                                 ? 0.5f * static_cast<float>(height) / std::max(cam.orthographic_size, 1e-4f)
+                                 : 0.5f * static_cast<float>(height) /
+                                       std::tan(std::clamp(cam.field_of_view, 1.0f, 179.0f) * 0.5f * mathf::deg2rad);
+        for (MeshItem& item : g.items) {
+            if (!in_mask(cam.culling_mask, item.layer) || !frustum.sees(item.position, item.radius)) continue;
+            const float distance = cam.orthographic ? 1.0f : std::max((item.position - eye).magnitude(), 1e-3f);
+            const bool coarse = item.radius * pixels / distance < coarse_below_pixels;
+            item.mesh = (item.mesh & ~1) | (coarse ? 1 : 0);
+            if (item.transparent) {
+                g.transparent.push_back(&item);
+            } else {
+                g.batches[item.mesh].push_back(item.instance);
+            }
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glUseProgram(g.lit);
+        glUniformMatrix4fv(g.lit_view_proj, 1, GL_FALSE, view_proj.data());
+        glUniform3f(g.lit_eye, eye.x, eye.y, eye.z);
+        glUniform3f(g.lit_light_dir, light_dir.x, light_dir.y, light_dir.z);
+        glUniform3f(g.lit_light_color, light_color.r, light_color.g, light_color.b);
+        glUniform3f(g.lit_ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
+        glUniform3f(g.lit_fog_color, fog.r, fog.g, fog.b);
+        glUniform2f(g.lit_fog, settings.fog_start, std::min(settings.fog_end, cam.far_clip_plane));
+        for (int slot = 0; slot < mesh_slots; ++slot) g.draw_instances(slot, g.batches[slot].data(), g.batches[slot].size(), stats_);
+
+        // See-through meshes, farthest first, over what is already drawn.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (!g.transparent.empty()) {
+            std::stable_sort(g.transparent.begin(), g.transparent.end(), [&](const MeshItem* a, const MeshItem* b) {
+                return (a->position - eye).sqr_magnitude() > (b->position - eye).sqr_magnitude();
+            });
+            glDepthMask(GL_FALSE);
+            for (const MeshItem* item : g.transparent) g.draw_instances(item->mesh, &item->instance, 1, stats_);
+            glDepthMask(GL_TRUE);
+        }
+
+        // Lines and particles, unlit.
+        glUseProgram(g.unlit);
+        glUniformMatrix4fv(g.unlit_view_proj, 1, GL_FALSE, view_proj.data());
+        glUniform3f(g.unlit_eye, eye.x, eye.y, eye.z);
+        glUniform3f(g.unlit_fog_color, fog.r, fog.g, fog.b);
+        glUniform2f(g.unlit_fog, settings.fog_start, std::min(settings.fog_end, cam.far_clip_plane));
+        g.unlit_vertices.clear();
+        g.build_lines(cam, eye);
+        glUniform1i(g.unlit_round, 0);
+        g.draw_unlit(g.unlit_vertices, GL_TRIANGLES, stats_);
+        g.unlit_vertices.clear();
+        const int drawn = g.build_particles(cam);
+        if (ci == 0) stats_.particles = drawn;
+        glDepthMask(GL_FALSE);
+        glUniform1i(g.unlit_round, 1);
+        g.draw_unlit(g.unlit_vertices, GL_TRIANGLES, stats_);
+        glDepthMask(GL_TRUE);
+
+        // Debug shapes through everything, with the camera drawn last (usually the main one).
+        if (ci + 1 == g.cameras.size() && !g.debug_vertices.empty()) {
+            glDisable(GL_DEPTH_TEST);
+            glUniform1i(g.unlit_round, 0);
+            glUniform2f(g.unlit_fog, 1e9f, 2e9f);
+            g.draw_unlit(g.debug_vertices, GL_LINES, stats_);
+        }
+    }
+    g.debug_vertices.clear();
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::finish() { glFinish(); }
+
+void DesktopRenderSystem::render(World& world) {
+    const Vector2 size = Screen::size_of(world);
+    renderer_.draw(world, static_cast<int>(size.x), static_cast<int>(size.y));
+    ++frames_;
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,124 @@
+// The level-flow test scene, run headless from its JSON: the heroine walks into
+// the save point at the end of level 1, level 2 is stored and the level-complete
+// panel opens; its continue button reloads the gameplay scene, which starts at
+// level 2.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "firearms/FirearmsTypes.h"
+#include "gamestate/GameConstants.h"
+#include "gamestate/GamestateTypes.h"
+#include "gamestate/LevelManager.h"
+#include "levels/LevelsTypes.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/AssetCatalog.h"
+#include "platform/core/SceneJson.h"
+#include "platform/core/SceneManager.h"
+#include "platform/kits/first_person/FirstPersonKit.h"
+#include "platform/kits/third_person/ThirdPersonController.h"
+#include "platform/kits/third_person/ThirdPersonKit.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/sdk/analytics/EventCapture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiModule.h"
+#include "services/SdkSystem.h"
+#include "services/ServicesTypes.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class LevelFlowSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::register_core_types();
+        engine::register_audio_types();
+        engine::register_physics_types();
+        engine::register_ui_types();
+        engine::register_first_person_types();
+        engine::register_third_person_types();
+        register_gamestate_types();
+        register_firearms_types();
+        register_levels_types();
+        register_services_types();
+
+        engine::World& world = tw.world();
+        tw.app();
+        tw.prefs();
+        engine::install_audio(world);
+        engine::install_physics(world);
+        engine::install_ui(world);
+        sdk = &world.add_system<SdkSystem>(SdkSettings{}, tw.data_dir());
+        capture = std::make_unique<engine::sdk::EventCapture>(sdk->analytics());
+
+        const std::filesystem::path assets = tw.assets().root();
+        std::string error;
+        ASSERT_TRUE(tw.assets().load_file(assets / "catalog.json", error)) << error;
+        std::string scene;
+        ASSERT_TRUE(engine::scene::read_text_file(assets / "scenes/test/LevelFlow.json", scene, error)) << error;
+        // The continue button reloads "GamePlay": here that is the test scene itself.
+        tw.scenes().add_scene("GamePlay", scene);
+        ASSERT_TRUE(tw.scenes().load_scene_now("GamePlay")) << tw.scenes().last_error();
+    }
+
+    engine::GameObject& object(const char* name) {
+        engine::GameObject* o = nullptr;
+        for (engine::GameObject* candidate : tw->objects())
+            if (candidate->name() == name && !candidate->destroy_requested()) o = candidate;
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+
+    bool has_event(const std::string& name) {
+        for (const std::string& e : capture->names())
+            if (e == name) return true;
+        return false;
+    }
+
+    engine::testing::TestWorld tw;
+    SdkSystem* sdk = nullptr;
+    std::unique_ptr<engine::sdk::EventCapture> capture;
+};
+
+TEST_F(LevelFlowSceneTest, WalkingIntoTheFirstSavePointCompletesLevelOneAndContinueStartsLevelTwo) {
+    tw.step();
+    EXPECT_TRUE(tw.log().contains("event GamePlay_Start"));
+    EXPECT_TRUE(tw.log().contains("event Level_0"));
+    engine::GameObject& heroine = object("Heroine");
+    EXPECT_TRUE(heroine.active_self());
+    EXPECT_EQ(heroine.transform().position(), engine::Vector3::zero());
+
+    // Her scripted walk takes her into the save point at the end of level 1.
+    for (int frame = 0; frame < 600 && tw.prefs().get_int("levelNo", 0) == 0; ++frame) tw.step();
+    ASSERT_EQ(tw.prefs().get_int("levelNo"), 2);
+    EXPECT_TRUE(object("SavingImage").active_self());
+    auto* kit = heroine.get<engine::ThirdPersonController>();
+    EXPECT_TRUE(kit->lock_movement);
+    EXPECT_FALSE(kit->input_enabled);
+    EXPECT_TRUE(tw.log().contains("event GamePlay_LevelComplete"));
+
+    tw.step_seconds(3.1f);
+    EXPECT_TRUE(object("GameOverPanel").active_self());
+    EXPECT_TRUE(object("Complete_Text").active_self());
+    EXPECT_FALSE(object("Faild_Text").active_self());
+    EXPECT_TRUE(has_event("GamePlay_LevelComplete"));
+
+    ASSERT_TRUE(object("ContinueButton").get<engine::Button>()->click());
+    tw.log().clear();
+    tw.step(2);
+    EXPECT_TRUE(tw.log().contains("event Level_2"));
+    EXPECT_TRUE(object("Level 1").active_self());
+    EXPECT_TRUE(object("Level 2").active_self());
+    EXPECT_FALSE(object("Level 3").active_self());
+    EXPECT_FALSE(object("SavePoint 2").active_self());  // passed before: off before its first frame
+    EXPECT_TRUE(object("SavePoint 3").active_self());
+    engine::GameObject& reloaded = object("Heroine");
+    EXPECT_NE(&reloaded, &heroine);
+    EXPECT_NEAR(reloaded.transform().position().x, object("Start 2").transform().position().x, 1e-4f);
+    EXPECT_EQ(tw.prefs().get_int("levelNo"), 2);
+}
+
+}  // namespace

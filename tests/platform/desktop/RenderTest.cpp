@@ -1,0 +1,171 @@
+// What the window shows: the floor, a box, a UI button where its layout puts it, cameras in
+// depth order with their culling masks, lines, and the screen's size reaching the cameras.
+#include <gtest/gtest.h>
+
+#include "DesktopFixture.h"
+#include "platform/desktop/DebugView.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine::desktop::testing {
+namespace {
+
+const Color sky{0.10f, 0.12f, 0.40f, 1.0f};
+const Color floor_green{0.20f, 0.75f, 0.20f, 1.0f};
+const Color box_red{0.85f, 0.12f, 0.10f, 1.0f};
+const Color button_blue{0.10f, 0.20f, 0.95f, 1.0f};
+
+struct RenderTest : DesktopTest {
+    /// The camera looks down at the origin from the south; a 20 x 20 floor, a box of 2 at the origin.
+    void fixed_scene() {
+        camera({0, 4, -10}, {0, 0, 0}, sky);
+        mesh("Floor", PrimitiveMesh::Plane, {0, 0, 0}, {2, 1, 2}, floor_green);
+        mesh("Box", PrimitiveMesh::Box, {0, 1, 0}, {2, 2, 2}, box_red);
+    }
+
+    /// A 60 x 30 button with its bottom-left corner 20 pixels from the screen's bottom-left.
+    RectTransform& button(GameObject*& out) {
+        GameObject& canvas = w.create("Canvas");
+        canvas.add<RectTransform>();
+        canvas.add<Canvas>();
+        GameObject& b = w.create("Play", &canvas.transform());
+        auto& rt = b.add<RectTransform>();
+        rt.pivot = {0, 0};
+        rt.place({0, 0}, {20, 20}, {60, 30});
+        b.add<Image>().color = button_blue;
+        b.add<Button>();
+        out = &b;
+        return rt;
+    }
+};
+
+TEST_F(RenderTest, FloorAtTheBottomBoxInTheMiddleSkyAtTheTop) {
+    fixed_scene();
+    const Pixels& p = run(2);
+    ASSERT_EQ(p.width, view_width);
+    ASSERT_EQ(p.height, view_height);
+    EXPECT_TRUE(mostly(p.at(view_width / 2, view_height - 6), 'g')) << to_string(p.at(view_width / 2, view_height - 6));
+    EXPECT_TRUE(mostly(p.at(view_width / 2, view_height / 2), 'r')) << to_string(p.at(view_width / 2, view_height / 2));
+    EXPECT_TRUE(near(p.at(view_width / 2, 2), sky)) << to_string(p.at(view_width / 2, 2));
+    // The box is lit: its top (facing the sun) and its front differ, so shapes read.
+    // (The top face shows between rows 78 and 86 from this camera.)
+    EXPECT_TRUE(mostly(p.at(view_width / 2, 82), 'r'));
+    EXPECT_FALSE(near(p.at(view_width / 2, view_height / 2), p.at(view_width / 2, 82), 0.01f));
+}
+
+TEST_F(RenderTest, ButtonIsDrawnWhereItsRectTransformPutsIt) {
+    fixed_scene();
+    GameObject* b = nullptr;
+    RectTransform& rt = button(b);
+    const Pixels& p = run(2);
+    // Screen rect 20..80 x 20..50 from the bottom-left: rows 190..220 from the top.
+    EXPECT_TRUE(mostly(p.at(50, view_height - 35), 'b')) << to_string(p.at(50, view_height - 35));
+    EXPECT_TRUE(mostly(p.at(22, view_height - 48), 'b'));
+    EXPECT_FALSE(mostly(p.at(85, view_height - 35), 'b'));
+    EXPECT_FALSE(mostly(p.at(50, view_height - 55), 'b'));
+
+    // Moving the layout moves the picture.
+    rt.anchored_position = {200, 20};
+    const Pixels& moved = run(1);
+    EXPECT_FALSE(mostly(moved.at(50, view_height - 35), 'b'));
+    EXPECT_TRUE(mostly(moved.at(230, view_height - 35), 'b'));
+}
+
+TEST_F(RenderTest, InactiveOrDisabledThingsAreNotDrawn) {
+    fixed_scene();
+    GameObject* b = nullptr;
+    button(b);
+    MeshRenderer* box = w->find("Box")->get<MeshRenderer>();
+    box->set_enabled(false);
+    b->set_active(false);
+    const Pixels& p = run(2);
+    EXPECT_TRUE(mostly(p.at(view_width / 2, view_height / 2), 'g'));  // the floor behind the box
+    EXPECT_FALSE(mostly(p.at(50, view_height - 35), 'b'));
+    EXPECT_EQ(desktop->renderer().stats().meshes, 1);
+}
+
+TEST_F(RenderTest, CamerasDrawInDepthOrderAndHonourTheirCullingMask) {
+    fixed_scene();
+    w->find("Box")->set_layer(9);
+    // A second camera drawn later, clearing only depth, that sees nothing but layer 9.
+    Camera& overlay = camera({0, 4, -10}, {0, 0, 0}, Color::black());
+    overlay.depth = 5;
+    overlay.clear_flags = CameraClearFlags::Depth;
+    overlay.culling_mask = 1 << 9;
+    Camera* main = Camera::main(w.world());
+    ASSERT_NE(main, nullptr);
+    main->culling_mask = ~(1 << 9);
+    const Pixels& p = run(2);
+    EXPECT_TRUE(mostly(p.at(view_width / 2, view_height / 2), 'r'));
+    EXPECT_TRUE(mostly(p.at(view_width / 2, view_height - 6), 'g'));
+
+    // The same overlay camera drawn first is covered by the main camera's solid clear.
+    overlay.depth = -5;
+    const Pixels& q = run(1);
+    EXPECT_TRUE(mostly(q.at(view_width / 2, view_height / 2), 'g'));
+}
+
+TEST_F(RenderTest, LineRenderersDrawTheirPointsInTheirColours) {
+    camera({0, 0, -10}, {0, 0, 0}, sky);
+    GameObject& shot = w.create("Shot");
+    auto& line = shot.add<LineRenderer>();
+    line.positions = {{-6, 0, 0}, {6, 0, 0}};
+    line.start_width = line.end_width = 0.5f;
+    line.start_color = line.end_color = Color::green();
+    const Pixels& p = run(2);
+    EXPECT_TRUE(mostly(p.at(view_width / 2, view_height / 2), 'g'));
+    EXPECT_TRUE(near(p.at(view_width / 2, view_height / 2 - 40), sky));
+}
+
+TEST_F(RenderTest, WithoutACameraTheScreenIsClearedNotLeftOver) {
+    mesh("Box", PrimitiveMesh::Box, {0, 0, 0}, {1, 1, 1}, box_red);
+    const Pixels& p = run(2);
+    EXPECT_FALSE(mostly(p.at(view_width / 2, view_height / 2), 'r'));
+    EXPECT_EQ(desktop->renderer().stats().cameras, 0);
+}
+
+TEST_F(RenderTest, TheWindowSizeReachesTheScreenAndTheCameras) {
+    // Whatever set the screen before (the world was installed for 1280 x 720), each frame hands
+    // it the window's own size.
+    Screen* screen = w->system<Screen>();
+    screen->set_size(1280, 720);
+    Camera& cam = camera({0, 0, -10}, {0, 0, 0}, sky);
+    run(1);
+    EXPECT_EQ(screen->width(), view_width);
+    EXPECT_EQ(screen->height(), view_height);
+    EXPECT_FLOAT_EQ(cam.aspect(), static_cast<float>(view_width) / view_height);
+}
+
+TEST_F(RenderTest, TriggerVolumesShowOnlyInTheDebugView) {
+    install_physics(w.world());
+    camera({0, 4, -10}, {0, 0, 0}, sky);
+    mesh("Floor", PrimitiveMesh::Plane, {0, 0, 0}, {2, 1, 2}, floor_green);
+    MeshRenderer& zone = mesh("Save Point", PrimitiveMesh::Box, {0, 1, 0}, {2, 2, 2}, Color::magenta());
+    zone.game_object().add<BoxCollider>().is_trigger = true;
+    const Vector2 centre{view_width / 2.0f, view_height / 2.0f};
+
+    const Pixels& closed = run(2);
+    EXPECT_TRUE(mostly(closed.at(centre.x, centre.y), 'g')) << to_string(closed.at(centre.x, centre.y));
+    EXPECT_EQ(desktop->renderer().stats().meshes, 1);
+
+    // (The debug view's own windows cover this small picture: count what was drawn instead.)
+    desktop->debug_view().set_open(true);
+    run(2);
+    EXPECT_EQ(desktop->renderer().stats().meshes, 2);
+
+    // A solid collider does not hide its object.
+    desktop->debug_view().set_open(false);
+    zone.game_object().add<BoxCollider>();
+    const Pixels& solid = run(2);
+    const Color s = solid.at(centre.x, centre.y);
+    EXPECT_TRUE(s.r > s.g + 0.15f && s.b > s.g + 0.15f) << to_string(s);
+}
+
+}  // namespace
+}  // namespace engine::desktop::testing
