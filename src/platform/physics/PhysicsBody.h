@@ -2,7 +2,9 @@
 // A dynamic body is moved by the simulation, which writes its pose to the transform after every
 // physics step; setting the transform of a dynamic body teleports it. A kinematic body is moved
 // by its transform (or move_position / move_rotation) and pushes dynamic bodies aside; forces do
-// not move it. The centre of mass is the object's origin.
+// not move it. The centre of mass is the object's origin; the body turns as a box around its
+// colliders would. For the layer collision matrix, all its colliders take the layer of the body's
+// object (queries and trigger reports still use each collider's own layer).
 //
 // Fields are read at every physics step, so changing `is_kinematic`, `use_gravity`, `mass` or
 // `constraints` takes effect at the next one.
@@ -58,7 +60,7 @@ public:
 
     /// Kilograms; values below 1e-4 count as 1e-4.
     float mass = 1.0f;
-    /// Slows the body's motion: a drag of d removes about d x 100 % of the speed per second.
+    /// Slows the body's motion: every physics step divides its speed by 1 + drag x 0.02.
     float drag = 0.0f;
     /// The same for its turning.
     float angular_drag = 0.05f;

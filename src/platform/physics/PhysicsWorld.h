@@ -85,7 +85,8 @@ public:
                                           QueryTriggers triggers = QueryTriggers::ignore);
 
     // --- layer collision matrix (for the whole run of this world) ----------------
-    /// Switches collisions (and trigger reports) between layers a and b off, or back on.
+    /// Switches collisions, trigger reports and character movers' stops between layers a and b
+    /// off, or back on. Bodies resting on a switched-off layer wake and fall through.
     void ignore_layer_collision(int layer_a, int layer_b, bool ignore = true);
     bool get_ignore_layer_collision(int layer_a, int layer_b) const;
 
