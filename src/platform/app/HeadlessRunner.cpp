@@ -8,12 +8,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneJson.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiActions.h"
 
 namespace engine {
 namespace {
 
-void apply(const ScriptEvent& e, Application& app) {
+void apply(const ScriptEvent& e, Application& app, World& world) {
     switch (e.kind) {
+        case ScriptEvent::Kind::click:
+            if (!ui::click(world, e.target))
+                log_warning("run script: no clickable button on an active object named \"{}\"", e.target);
+            break;
         case ScriptEvent::Kind::pause:
             app.set_paused(true);
             break;
@@ -61,7 +66,7 @@ int run_headless(const CommandLine& cl, const std::vector<GameModule>& game_modu
     int ran = 0;
     for (; ran < frames; ++ran) {
         const double now = world.time().unscaled_time();
-        while (next < events.size() && events[next].at <= now + 1e-9) apply(events[next++], session->app());
+        while (next < events.size() && events[next].at <= now + 1e-9) apply(events[next++], session->app(), world);
         if (world.quit_requested()) break;
         world.step_frame(cl.frame_time);
         if (session->finished()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -15,6 +16,7 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
         {"lose-focus", ScriptEvent::Kind::lose_focus},
         {"gain-focus", ScriptEvent::Kind::gain_focus},
         {"quit", ScriptEvent::Kind::quit},
+        {"click", ScriptEvent::Kind::click},
     };
     std::vector<ScriptEvent> events;
     std::istringstream in{std::string(text)};
@@ -33,13 +35,22 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
         if (ec != std::errc() || end != when.data() + when.size() || !std::isfinite(at) || at < 0)
             return bad("expected a time in seconds (0 or more), got \"" + when + "\"");
         if (!(words >> what)) return bad("expected an event after the time");
-        if (words >> extra) return bad("unexpected \"" + extra + "\" after the event");
         auto it =
             std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == what; });
         if (it == std::end(names))
             return bad("unknown event \"" + what +
-                       "\" (expected pause, resume, lose-focus, gain-focus or quit)");
-        events.push_back(ScriptEvent{at, it->second});
+                       "\" (expected pause, resume, lose-focus, gain-focus, quit or click)");
+        ScriptEvent event{at, it->second, {}};
+        if (event.kind == ScriptEvent::Kind::click) {
+            // Object names may hold spaces: the target is the rest of the line.
+            std::getline(words >> std::ws, event.target);
+            while (!event.target.empty() && std::isspace(static_cast<unsigned char>(event.target.back())))
+                event.target.pop_back();
+            if (event.target.empty()) return bad("click needs the name of the button's object");
+        } else if (words >> extra) {
+            return bad("unexpected \"" + extra + "\" after the event");
+        }
+        events.push_back(std::move(event));
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });

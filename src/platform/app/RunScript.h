@@ -5,6 +5,7 @@
 //     3.5  resume       # ... and resumes it (on_app_pause(false))
 //     4    lose-focus   # on_app_focus(false)
 //     4.5  gain-focus   # on_app_focus(true)
+//     5.5  click ContinueButton   # a player's click on the button of that object name
 //     6    quit         # the run ends after that frame
 //
 // An event fires just before the first frame that starts at or after its time.
@@ -18,9 +19,10 @@
 namespace engine {
 
 struct ScriptEvent {
-    enum class Kind { pause, resume, lose_focus, gain_focus, quit };
+    enum class Kind { pause, resume, lose_focus, gain_focus, quit, click };
     double at = 0.0;
     Kind kind = Kind::pause;
+    std::string target;  // click: the name of the button's object (the rest of the line)
 };
 
 /// The events in time order (the file's order among equal times), or nullopt with

@@ -27,14 +27,24 @@ TEST(RunScriptTest, ReadsEventsInTimeOrder) {
     }
 }
 
+TEST(RunScriptTest, ClickTakesTheRestOfTheLineAsTheObjectName) {
+    std::string error;
+    auto events = parse_run_script("5.5 click Continue Button  # end of level\n", "s.txt", error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ((*events)[0].kind, Kind::click);
+    EXPECT_EQ((*events)[0].target, "Continue Button");
+}
+
 TEST(RunScriptTest, BadLinesNameTheirPlace) {
     const std::pair<const char*, const char*> cases[] = {
         {"1 paws",
-         "s.txt, line 1: unknown event \"paws\" (expected pause, resume, lose-focus, gain-focus or quit)"},
+         "s.txt, line 1: unknown event \"paws\" (expected pause, resume, lose-focus, gain-focus, quit or click)"},
         {"\nsoon pause", "s.txt, line 2: expected a time in seconds (0 or more), got \"soon\""},
         {"-1 pause", "s.txt, line 1: expected a time in seconds (0 or more), got \"-1\""},
         {"2", "s.txt, line 1: expected an event after the time"},
         {"2 pause now", "s.txt, line 1: unexpected \"now\" after the event"},
+        {"2 click   ", "s.txt, line 1: click needs the name of the button's object"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
