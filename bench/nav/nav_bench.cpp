@@ -4,6 +4,8 @@
 // the level, and a door's obstacle opening and closing.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -14,6 +16,7 @@
 #include "platform/nav/NavScenes.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -24,19 +27,26 @@ const NavMesh& big_mesh() {
     return *mesh;
 }
 
+/// A soldier of the crowd cases: its agent (a crowd id, or a component) and the two ends of its lane.
+template <class Agent>
+struct Soldier {
+    Agent agent;
+    Vector3 home, away;
+    bool going = true;
+
+    /// Turns round at an end of the lane; answers the end to walk to now.
+    const Vector3& turn() {
+        going = !going;
+        return going ? away : home;
+    }
+};
+
 // Ten squads of ten patrolling five lanes across the level, two squads to a lane walking in
 // opposite directions, so that the soldiers keep walking, turn round the buildings and squads
-// pass through each other in the middle. A fixed 60 s of game time per run keeps the work the
-// same from run to run.
-void BM_CrowdUpdate100Agents(benchmark::State& state) {
-    auto mesh = NavMesh::build(test::big_level());
-    NavCrowd crowd(*mesh, 128);
-    struct Soldier {
-        NavAgentId id;
-        Vector3 home, away;
-        bool going = true;
-    };
-    std::vector<Soldier> soldiers;
+// pass through each other in the middle. `enlist(home, away)` gives each soldier its agent.
+template <class Agent, class Enlist>
+std::vector<Soldier<Agent>> ten_squads(Enlist enlist) {
+    std::vector<Soldier<Agent>> soldiers;
     for (int squad = 0; squad < 10; ++squad) {
         const float z = -80.0f + 38.0f * static_cast<float>(squad / 2);
         const float west = squad % 2 == 0 ? 1.0f : -1.0f;
@@ -44,11 +54,21 @@ void BM_CrowdUpdate100Agents(benchmark::State& state) {
             const float dx = 1.2f * static_cast<float>(i % 5), dz = 1.2f * static_cast<float>(i / 5);
             const Vector3 home{west * (-95.0f + dx), 0, z + dz};
             const Vector3 away{west * (95.0f - dx), 0, z + dz};
-            const NavAgentId id = crowd.add_agent(home);
-            crowd.set_destination(id, away);
-            soldiers.push_back({id, home, away});
+            soldiers.push_back({enlist(home, away), home, away});
         }
     }
+    return soldiers;
+}
+
+// A fixed 60 s of game time per run keeps the work the same from run to run.
+void BM_CrowdUpdate100Agents(benchmark::State& state) {
+    auto mesh = NavMesh::build(test::big_level());
+    NavCrowd crowd(*mesh, 128);
+    auto soldiers = ten_squads<NavAgentId>([&](const Vector3& home, const Vector3& away) {
+        const NavAgentId id = crowd.add_agent(home);
+        crowd.set_destination(id, away);
+        return id;
+    });
     for (int i = 0; i < 50; ++i) crowd.update(0.02f);  // past the start-up
     int step = 0;
     for (auto _ : state) {
@@ -56,16 +76,13 @@ void BM_CrowdUpdate100Agents(benchmark::State& state) {
         // Turning round is cheap to check and rare; checking every 25 steps keeps it off the figure.
         if (++step % 25 == 0) {
             state.PauseTiming();
-            for (Soldier& s : soldiers) {
-                if (!crowd.has_arrived(s.id)) continue;
-                s.going = !s.going;
-                crowd.set_destination(s.id, s.going ? s.away : s.home);
-            }
+            for (auto& s : soldiers)
+                if (crowd.has_arrived(s.agent)) crowd.set_destination(s.agent, s.turn());
             state.ResumeTiming();
         }
     }
     int walking = 0;
-    for (const Soldier& s : soldiers) walking += crowd.is_on_mesh(s.id) && crowd.destination(s.id) ? 1 : 0;
+    for (const auto& s : soldiers) walking += crowd.is_on_mesh(s.agent) && crowd.destination(s.agent) ? 1 : 0;
     state.counters["walking"] = walking;
 }
 BENCHMARK(BM_CrowdUpdate100Agents)->Unit(benchmark::kMicrosecond)->Iterations(3000);
@@ -80,13 +97,7 @@ void add_big_level_colliders(World& world) {
         o.add<NavMeshStatic>();
     };
     box({0, -0.1f, 0}, {100, 0.1f, 100}, 0);
-    for (int i = 0; i < 50; ++i) {
-        const float x = -90.0f + static_cast<float>((i * 37) % 90) * 2.0f;
-        const float z = -90.0f + static_cast<float>((i * 53) % 90) * 2.0f;
-        const Vector3 half{1.0f + static_cast<float>(i % 5), 1.0f + static_cast<float>(i % 3),
-                           1.0f + static_cast<float>((i * 7) % 4)};
-        box({x, half.y, z}, half, static_cast<float>((i * 29) % 90));
-    }
+    for (const test::LevelBlock& b : test::big_level_blocks()) box(b.center, b.half, b.yaw);
 }
 
 // The crowd case again, with the soldiers as NavMeshAgent components in a world: one frame of
@@ -94,45 +105,30 @@ void add_big_level_colliders(World& world) {
 // and heading to its transform.
 void BM_WorldFrame100AgentComponents(benchmark::State& state) {
     set_log_echo(false);
-    test::NavTempFolder folder;
+    testing::TempFolder folder;
     World world;
     NavigationSystem& nav = install_navigation(world, folder.path());
     add_big_level_colliders(world);
-    struct Soldier {
-        NavMeshAgent* agent;
-        Vector3 home, away;
-        bool going = true;
-    };
-    std::vector<Soldier> soldiers;
-    for (int squad = 0; squad < 10; ++squad) {
-        const float z = -80.0f + 38.0f * static_cast<float>(squad / 2);
-        const float west = squad % 2 == 0 ? 1.0f : -1.0f;
-        for (int i = 0; i < 10; ++i) {
-            const float dx = 1.2f * static_cast<float>(i % 5), dz = 1.2f * static_cast<float>(i / 5);
-            GameObject& o = world.create_object("Soldier");
-            o.transform().set_position({west * (-95.0f + dx), 0, z + dz});
-            soldiers.push_back({&o.add<NavMeshAgent>(), o.transform().position(),
-                                {west * (95.0f - dx), 0, z + dz}});
-        }
-    }
+    auto soldiers = ten_squads<NavMeshAgent*>([&](const Vector3& home, const Vector3&) {
+        GameObject& o = world.create_object("Soldier");
+        o.transform().set_position(home);
+        return &o.add<NavMeshAgent>();
+    });
     world.notify_scene_loaded();
-    for (Soldier& s : soldiers) s.agent->set_destination(s.away);
+    for (auto& s : soldiers) s.agent->set_destination(s.away);
     for (int i = 0; i < 50; ++i) world.step_frame(0.02f);  // past the start-up
     int step = 0;
     for (auto _ : state) {
         world.step_frame(0.02f);
         if (++step % 25 == 0) {
             state.PauseTiming();
-            for (Soldier& s : soldiers) {
-                if (!s.agent->has_arrived()) continue;
-                s.going = !s.going;
-                s.agent->set_destination(s.going ? s.away : s.home);
-            }
+            for (auto& s : soldiers)
+                if (s.agent->has_arrived()) s.agent->set_destination(s.turn());
             state.ResumeTiming();
         }
     }
     int walking = 0;
-    for (const Soldier& s : soldiers) walking += s.agent->has_path() ? 1 : 0;
+    for (const auto& s : soldiers) walking += s.agent->has_path() ? 1 : 0;
     state.counters["walking"] = walking;
     state.counters["agents"] = nav.agent_count();
     set_log_echo(true);
@@ -150,7 +146,7 @@ BENCHMARK(BM_NavMeshBuildCold)->Unit(benchmark::kMillisecond);
 
 void BM_NavMeshBuildCached(benchmark::State& state) {
     set_log_echo(false);
-    test::NavTempFolder folder;
+    testing::TempFolder folder;
     const NavMeshInput in = test::big_level();
     NavMesh::build_cached(in, folder.path());
     for (auto _ : state) {

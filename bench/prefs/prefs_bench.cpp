@@ -6,12 +6,12 @@
 #include <string>
 
 #include "platform/prefs/PrefStore.h"
-#include "platform/prefs/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 // A file store the size of the game's progress: the 55 guard slots and the other stored keys.
-std::unique_ptr<engine::PrefStore> open_game_sized_store(const engine::test::TempFolder& folder) {
+std::unique_ptr<engine::PrefStore> open_game_sized_store(const engine::testing::TempFolder& folder) {
     auto store = engine::PrefStore::open_file(folder / "prefs.db");
     for (int i = 0; i < 55; ++i) store->set_int("enemy" + std::to_string(i), 0);
     for (const char* key : {"levelNo", "Gun", "EnemyCount", "HeadshootCount", "TotalEarning", "Selected_GUN",
@@ -24,7 +24,7 @@ std::unique_ptr<engine::PrefStore> open_game_sized_store(const engine::test::Tem
 }
 
 void BM_CommitOfAFrameThatChangedTenKeys(benchmark::State& state) {
-    engine::test::TempFolder folder;
+    engine::testing::TempFolder folder;
     auto store = open_game_sized_store(folder);
     std::array<std::string, 10> keys;
     for (size_t i = 0; i < keys.size(); ++i) keys[i] = "enemy" + std::to_string(i * 5);
@@ -38,7 +38,7 @@ void BM_CommitOfAFrameThatChangedTenKeys(benchmark::State& state) {
 BENCHMARK(BM_CommitOfAFrameThatChangedTenKeys)->Unit(benchmark::kMicrosecond);
 
 void BM_CommitOfAFrameThatChangedNothing(benchmark::State& state) {
-    engine::test::TempFolder folder;
+    engine::testing::TempFolder folder;
     auto store = open_game_sized_store(folder);
     for (auto _ : state) benchmark::DoNotOptimize(store->commit());
 }

@@ -129,6 +129,10 @@ struct GunCase {
     int stored_after;
 };
 
+void PrintTo(const GunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SavePointGunTest : public SavePointTest, public ::testing::WithParamInterface<GunCase> {};
 
 TEST_P(SavePointGunTest, StoresTheGunOnlyWhenItWasPickedUp) {
@@ -150,6 +154,10 @@ struct PassedCase {
     int stored;
     int save_point;
 };
+
+void PrintTo(const PassedCase& c, std::ostream* os) {
+    *os << "stored " << c.stored << ", save point " << c.save_point;
+}
 
 class PassedSavePointTest : public SavePointTest, public ::testing::WithParamInterface<PassedCase> {};
 

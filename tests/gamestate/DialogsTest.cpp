@@ -180,6 +180,10 @@ struct SwitchCase {
     bool ends_in_fps;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SwitchControllerTest : public DialogsTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SwitchControllerTest, SwitchesThePlayerInControl) {
@@ -230,6 +234,10 @@ struct RewardCase {
     int earnings;
     int doubled;
 };
+
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << "earnings " << c.earnings;
+}
 
 class RewardTest : public DialogsTest, public ::testing::WithParamInterface<RewardCase> {};
 

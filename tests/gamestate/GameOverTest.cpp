@@ -99,6 +99,10 @@ struct ReviveCase {
     bool moved;
 };
 
+void PrintTo(const ReviveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReviveTest : public GameOverTest, public ::testing::WithParamInterface<ReviveCase> {};
 
 TEST_P(ReviveTest, PutsTheHeroineAtTheRespawnPointOnlyWhenOneIsSet) {

@@ -27,6 +27,10 @@ struct StartCase {
     bool heroine_brought_in;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LevelStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(LevelStart, ActivatesTheLevelsUpToTheStoredOneAndPlacesTheHeroine) {

@@ -5,9 +5,8 @@
 #include "ServicesWorld.h"
 
 TEST(SdkSystem, InstallReadsEachSdksSettingsFromTheDataFolder) {
-    sdk_test::TempFolder folder;
-    sdk_test::write_text(folder / "sdk_settings.json",
-                         R"({"analytics": {"dependency_status": 4}})");
+    engine::testing::TempFolder folder;
+    engine::testing::write_file(folder / "sdk_settings.json", R"({"analytics": {"dependency_status": 4}})");
     engine::testing::TestWorld w;
     SdkSystem& sdk = install_services(w.world(), folder.path());
     EXPECT_EQ(w->system<SdkSystem>(), &sdk);
@@ -20,6 +19,6 @@ TEST(SdkSystem, InstallReadsEachSdksSettingsFromTheDataFolder) {
 TEST(SdkSystem, LongAgoIsYearOneAndSurvivesSubtraction) {
     const UtcTime epoch{};
     EXPECT_EQ(seconds_between(utc_time_long_ago(), epoch), 62135596800.0);
-    sdk_test::TempFolder folder;
+    engine::testing::TempFolder folder;
     EXPECT_GT(seconds_between(utc_time_long_ago(), SdkSystem({}, folder.path()).utc_now()), 30.0);
 }

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdk/SdkTestFolder.h"
 #include "platform/sdk/analytics/EventCapture.h"
 #include "services/AdsManagerWrapper.h"
 #include "services/FbAnalytics.h"
 #include "services/RemoteValues.h"
 #include "services/SdkSystem.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace services_test {
@@ -24,7 +24,7 @@ inline const std::string banner_id = "banner-unit";
 inline const std::string rect_id = "rect-unit";
 inline const std::string app_open_id = "app-open-unit";
 
-inline SdkSettings instant_sdks(const sdk_test::TempFolder& folder) {
+inline SdkSettings instant_sdks(const engine::testing::TempFolder& folder) {
     SdkSettings s;
     s.remote_config.remote_file = folder / "remote_config.json";
     s.remote_config.fetch_latency_seconds = 0;
@@ -64,7 +64,9 @@ public:
         sdk->remote_config().wait_idle();
     }
 
-    void write_remote(const std::string& json) { sdk_test::write_text(folder / "remote_config.json", json); }
+    void write_remote(const std::string& json) {
+        engine::testing::write_file(folder / "remote_config.json", json);
+    }
 
     FbAnalytics& analytics_logger() { return w.create_with<FbAnalytics>("FbAnalytics"); }
     /// An analytics logger whose dependency check has answered.
@@ -96,7 +98,7 @@ public:
     engine::sdk::AdMediation& ads() { return sdk->ads(); }
     std::vector<std::string> event_names() const { return events->names(); }
 
-    sdk_test::TempFolder folder;  // first: outlives the world's SDKs
+    engine::testing::TempFolder folder;  // first: outlives the world's SDKs
     engine::testing::TestWorld w;
     SdkSystem* sdk = nullptr;
     std::unique_ptr<engine::sdk::EventCapture> events;

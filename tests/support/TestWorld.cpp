@@ -1,10 +1,6 @@
 #include "support/TestWorld.h"
 
-#include <stdlib.h>
-
 #include <cstdlib>
-#include <stdexcept>
-#include <system_error>
 
 #include "platform/app/Application.h"
 #include "platform/app/Modules.h"
@@ -27,13 +23,7 @@ TestWorld::TestWorld(uint64_t seed) {
     world_ = std::make_unique<World>(WorldSettings{seed});
 }
 
-TestWorld::~TestWorld() {
-    world_.reset();
-    if (!temp_dir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(temp_dir_, ec);
-    }
-}
+TestWorld::~TestWorld() = default;
 
 SceneLoadResult TestWorld::load(std::string_view json, std::string source) {
     assets();
@@ -88,12 +78,8 @@ void TestWorld::focus(bool focused) {
 }
 
 const std::filesystem::path& TestWorld::data_dir() {
-    if (temp_dir_.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gs-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder");
-        temp_dir_ = pattern;
-    }
-    return temp_dir_;
+    if (!temp_dir_) temp_dir_.emplace();
+    return temp_dir_->path();
 }
 
 }  // namespace engine::testing

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Statics.h"
 #include "platform/core/World.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 class Application;
@@ -78,8 +80,8 @@ class TestWorld {
     const std::filesystem::path& data_dir();
 
   private:
-    LogCapture log_;  // outlives the world so its closing lines are captured too
-    std::filesystem::path temp_dir_;
+    LogCapture log_;                      // outlives the world so its closing lines are captured too
+    std::optional<TempFolder> temp_dir_;  // made on first use; outlives the world
     std::unique_ptr<World> world_;
 };
 

@@ -57,6 +57,10 @@ struct BadData {
     const char* message;
 };
 
+void PrintTo(const BadData& c, std::ostream* os) {
+    *os << c.label;
+}
+
 std::string layer(const std::string& states) {
     return R"({"parameters": [{"name": "Speed", "type": "float"}, {"name": "Dead", "type": "bool"}],
                "layers": [{"name": "Base Layer", "states": [)" +

@@ -30,6 +30,10 @@ struct DampCase {
     float at_most;
 };
 
+void PrintTo(const DampCase& c, std::ostream* os) {
+    *os << "damp time " << c.damp_time << " s, after " << c.seconds << " s";
+}
+
 class DampingTest : public AnimationWorld, public ::testing::WithParamInterface<DampCase> {};
 
 TEST_P(DampingTest, ADampedFloatClosesOnItsTargetWithoutOvershoot) {
@@ -164,6 +168,10 @@ struct ModeCase {
     float time_scale;
     float normalized_time;  // after four frames of 1/8 s
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class UpdateModeTest : public AnimationWorld, public ::testing::WithParamInterface<ModeCase> {};
 

@@ -35,6 +35,10 @@ struct ConditionCase {
     bool fires;
 };
 
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class ConditionTest : public AnimationWorld, public ::testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(ConditionTest, FiresExactlyWhenTheConditionHolds) {
@@ -114,6 +118,10 @@ struct ExitTimeCase {
     int condition_from_frame;  // 0: no condition; the bool "Go" is set before this frame
     int switch_frame;          // the frame in which the layer is in B, or 0 for never (within 40)
 };
+
+void PrintTo(const ExitTimeCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ExitTimeTest : public AnimationWorld, public ::testing::WithParamInterface<ExitTimeCase> {};
 
@@ -313,6 +321,10 @@ struct CurveCase {
     int shots;
 };
 
+void PrintTo(const CurveCase& c, std::ostream* os) {
+    *os << std::lround(1.0f / c.dt) << " fps, " << c.length << " s loop, " << c.seconds << " s";
+}
+
 class ShotCurveTest : public AnimationWorld, public ::testing::WithParamInterface<CurveCase> {};
 
 TEST_P(ShotCurveTest, ShotRisesAboveOneHalfOncePerLoop) {
@@ -484,6 +496,10 @@ struct FieldErrorCase {
     const char* message;
 };
 
+void PrintTo(const FieldErrorCase& c, std::ostream* os) {
+    *os << c.fields;
+}
+
 class StateBehaviourFieldTest : public AnimationWorld,
                                 public ::testing::WithParamInterface<FieldErrorCase> {};
 
@@ -547,6 +563,10 @@ struct NameCase {
     const char* name;
     bool matches;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"' << c.name << (c.matches ? "\" matches" : "\" does not match");
+}
 
 class StateNameTest : public ::testing::TestWithParam<NameCase> {};
 

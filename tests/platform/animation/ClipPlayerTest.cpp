@@ -72,6 +72,10 @@ struct PlayCase {
     bool playing;
 };
 
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class ClipSpeedTest : public ClipPlayerTest, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(ClipSpeedTest, TimeRunsAtTheClipsSpeedAndItsEndsFollowTheWrapMode) {
@@ -110,6 +114,10 @@ struct SetTimeCase {
     float yaw;
     bool playing;
 };
+
+void PrintTo(const SetTimeCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ClipSetTimeTest : public ClipPlayerTest, public ::testing::WithParamInterface<SetTimeCase> {};
 
@@ -239,6 +247,10 @@ struct PropertyCase {
     const char* property;
     const char* why;
 };
+
+void PrintTo(const PropertyCase& c, std::ostream* os) {
+    *os << c.property;
+}
 
 class ClipPropertyTest : public ClipPlayerTest, public ::testing::WithParamInterface<PropertyCase> {};
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/app/AppTestFolder.h"
 #include "platform/app/Application.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -46,7 +46,7 @@ TEST(ApplicationTest, HeadlessOnlyLogsThePage) {
 // The desktop hands the page to the handler as its one argument; a stand-in handler
 // writes down what it got.
 TEST(ApplicationTest, TheHandlerGetsThePageAsOneArgumentWithoutAShell) {
-    apptest::TempFolder tmp;
+    testing::TempFolder tmp;
     const auto got = tmp / "got.txt";
     const auto handler = tmp.write("handler.sh", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" + got.string() +
                                                      ".part\"\n"
@@ -62,7 +62,7 @@ TEST(ApplicationTest, TheHandlerGetsThePageAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(app.open_url(page));
     for (int i = 0; i < 500 && !std::filesystem::exists(got); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(apptest::read_file(got), "1|" + page + "|");
+    EXPECT_EQ(testing::read_file(got), "1|" + page + "|");
     EXPECT_FALSE(std::filesystem::exists(tmp / "owned"));
 
     EXPECT_FALSE(app.open_url("ftp://example.com"));
@@ -103,7 +103,7 @@ TEST(ApplicationTest, QuitAsksTheRunnerToStop) {
 }
 
 TEST(ApplicationTest, DataFolderIsMadeOnFirstUse) {
-    apptest::TempFolder tmp;
+    testing::TempFolder tmp;
     TestWorld w;
     Application& app = w->add_system<Application>(w.world(), AppSettings{true, (tmp / "data").string()});
     EXPECT_FALSE(std::filesystem::exists(tmp / "data"));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/app/AppTestFolder.h"
 #include "platform/app/DataFolder.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -28,7 +28,7 @@ TEST(DataFolderTest, FollowsTheXdgRules) {
 }
 
 TEST(DataFolderTest, MadeUserOnlyWithItsMissingParents) {
-    apptest::TempFolder tmp;
+    testing::TempFolder tmp;
     const std::filesystem::path dir = tmp / "share/deep/golden-slate";
     std::string error;
     ASSERT_TRUE(make_private_folder(dir, error)) << error;
@@ -46,7 +46,7 @@ TEST(DataFolderTest, MadeUserOnlyWithItsMissingParents) {
 }
 
 TEST(DataFolderTest, RefusesAFileInTheWay) {
-    apptest::TempFolder tmp;
+    testing::TempFolder tmp;
     tmp.write("taken", "x");
     std::string error;
     EXPECT_FALSE(make_private_folder(tmp / "taken/golden-slate", error));

@@ -2,8 +2,8 @@
 // once on pause and quit. (The store itself is tested in tests/platform/prefs.)
 #include <gtest/gtest.h>
 
-#include "platform/app/AppTestFolder.h"
 #include "platform/app/PrefsSystem.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -55,7 +55,7 @@ TEST(PrefsSystemTest, PauseCommitsAtOnceAndResumeDoesNot) {
 }
 
 TEST(PrefsSystemTest, WritesReachTheFileFrameByFrame) {
-    apptest::TempFolder tmp;
+    testing::TempFolder tmp;
     const auto file = tmp / "prefs.sqlite3";
     {
         TestWorld w;

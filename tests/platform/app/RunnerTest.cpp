@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/app/AppTestFolder.h"
 #include "platform/app/Application.h"
 #include "platform/app/GameSession.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/core/SceneManager.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -58,8 +58,8 @@ class RunnerTest : public ::testing::Test {
         cl.data_dir = (data / "golden-slate").string();
         cl.frames = 10;
     }
-    apptest::TempFolder assets;
-    apptest::TempFolder data;
+    testing::TempFolder assets;
+    testing::TempFolder data;
     CommandLine cl;
     LogCapture log;
 };
@@ -117,9 +117,9 @@ TEST_F(RunnerTest, OtherBadStartsExitWithAMessage) {
         {"empty build", "", "build.json", "{\"scenes\": []}", "the build list has no scenes"},
     };
     for (const Case& c : cases) {
-        apptest::TempFolder own;
+        testing::TempFolder own;
         for (auto name : {"build.json", "catalog.json", "scenes/Start.json"})
-            own.write(name, apptest::read_file(assets / name));
+            own.write(name, testing::read_file(assets / name));
         if (!c.file.empty()) own.write(c.file, c.text);
         CommandLine run = cl;
         run.assets_dir = own.path().string();

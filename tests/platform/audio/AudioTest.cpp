@@ -46,6 +46,10 @@ struct PlayCase {
     float still_playing_at, stopped_by;  // seconds of frames
 };
 
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlayingOverTime : public AudioTest, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(PlayingOverTime, FollowsTheClipLengthAndPitch) {

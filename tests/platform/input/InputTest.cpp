@@ -68,6 +68,10 @@ struct AnalogCase {
     float stick, expected;
 };
 
+void PrintTo(const AnalogCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AnalogAxes : public InputTest, public ::testing::WithParamInterface<AnalogCase> {};
 
 TEST_P(AnalogAxes, SticksAreNotSmoothedAndHaveADeadZone) {
@@ -153,6 +157,10 @@ struct ButtonCase {
     const char* button;
     std::function<void(ScriptedInput::Step&)> press;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ActionButtons : public InputTest, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -306,6 +314,10 @@ struct BadBindings {
     const char* json;
     const char* says;
 };
+
+void PrintTo(const BadBindings& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadBindingFiles : public ::testing::TestWithParam<BadBindings> {};
 

@@ -19,6 +19,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsModule.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ class NavScene : public ::testing::Test {
         return max_frames;
     }
 
-    test::NavTempFolder cache;
+    testing::TempFolder cache;
     testing::TestWorld w;
     NavigationSystem* nav = nullptr;
 };

@@ -7,13 +7,14 @@
 #include "platform/core/Log.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavScenes.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 using test::floor_with_wall;
-using test::NavTempFolder;
 using test::open_floor;
+using testing::TempFolder;
 
 // Within 5 cm across (mesh edges are simplified, so test points keep clear of them by more) and
 // half a metre up or down (mesh heights come in cell-height steps).
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavMeshBuild, EmptyInputFailsThroughTheCacheToo) {
-    NavTempFolder folder;
+    TempFolder folder;
     LogCapture log;
     EXPECT_EQ(NavMesh::build_cached(NavMeshInput{}, folder.path()), nullptr);
     EXPECT_EQ(log.count("no triangles"), 1);
@@ -304,7 +305,7 @@ TEST(NavMeshObstacleLimit, IsReportedAndLeavesTheMeshAlone) {
 // The disk cache
 
 TEST(NavMeshCache, SecondBuildLoadsTheSameMeshFromTheCache) {
-    NavTempFolder folder;
+    TempFolder folder;
     const NavMeshInput in = floor_with_wall();
     LogCapture log;
     auto built = NavMesh::build_cached(in, folder.path());
@@ -366,7 +367,7 @@ void PrintTo(const Damage& c, std::ostream* os) {
 class NavMeshCacheDamage : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(NavMeshCacheDamage, IsLoggedAndTheMeshRebuilt) {
-    NavTempFolder folder;
+    TempFolder folder;
     const NavMeshInput in = floor_with_wall();
     const auto expected = NavMesh::build(in)->find_path({-5, 0, 0}, {5, 0, 0}).corners;
     ASSERT_NE(NavMesh::build_cached(in, folder.path()), nullptr);
@@ -416,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavMeshCache, UnwritableFolderStillGivesTheMesh) {
-    NavTempFolder folder;
+    TempFolder folder;
     const auto blocker = folder.path() / "not-a-folder";
     std::ofstream(blocker) << "x";
     LogCapture log;

@@ -1,37 +1,12 @@
-// Small levels for the navigation tests and benchmarks, and a scratch folder for the cache.
+// Small levels for the navigation tests and benchmarks.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <stdexcept>
-#include <string>
-#include <system_error>
+#include <vector>
 
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
 
 namespace engine::test {
-
-class NavTempFolder {
-  public:
-    NavTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gs-nav-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~NavTempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    NavTempFolder(const NavTempFolder&) = delete;
-    NavTempFolder& operator=(const NavTempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 /// A 20 x 20 m floor round the origin (two tiles each way with the default settings).
 inline NavMeshInput open_floor() {
@@ -47,18 +22,33 @@ inline NavMeshInput floor_with_wall() {
     return in;
 }
 
-/// A 200 x 200 m level with 50 buildings and crates of assorted sizes, some turned, laid out by
-/// a fixed rule so every run builds the same level.
-inline NavMeshInput big_level() {
-    NavMeshInput in;
-    in.add_flat_quad({0, 0, 0}, 100, 100);
+/// A building or crate of big_level(): a box standing on the floor, turned about the vertical.
+struct LevelBlock {
+    Vector3 center;
+    Vector3 half;
+    float yaw = 0.0f;  // degrees
+};
+
+/// The 50 buildings and crates of big_level(), of assorted sizes, some turned, laid out by a
+/// fixed rule so every run builds the same level.
+inline std::vector<LevelBlock> big_level_blocks() {
+    std::vector<LevelBlock> blocks;
     for (int i = 0; i < 50; ++i) {
         const float x = -90.0f + static_cast<float>((i * 37) % 90) * 2.0f;
         const float z = -90.0f + static_cast<float>((i * 53) % 90) * 2.0f;
         const Vector3 half{1.0f + static_cast<float>(i % 5), 1.0f + static_cast<float>(i % 3),
                            1.0f + static_cast<float>((i * 7) % 4)};
-        in.add_box({x, half.y, z}, half, Quaternion::euler(0, static_cast<float>((i * 29) % 90), 0));
+        blocks.push_back({{x, half.y, z}, half, static_cast<float>((i * 29) % 90)});
     }
+    return blocks;
+}
+
+/// A 200 x 200 m floor with the blocks of big_level_blocks() on it.
+inline NavMeshInput big_level() {
+    NavMeshInput in;
+    in.add_flat_quad({0, 0, 0}, 100, 100);
+    for (const LevelBlock& b : big_level_blocks())
+        in.add_box(b.center, b.half, Quaternion::euler(0, b.yaw, 0));
     return in;
 }
 

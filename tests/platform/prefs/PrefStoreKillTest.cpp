@@ -16,7 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/prefs/TempFolder.h"
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -95,7 +95,7 @@ Writer start_writer(const fs::path& file) {
 }
 
 TEST(PrefStoreKill, KilledWriterLeavesWholeFramesThatNeverGoBack) {
-    test::TempFolder folder;
+    testing::TempFolder folder;
     const fs::path file = folder / "prefs.db";
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delay_us(0, 15'000);
@@ -121,7 +121,7 @@ TEST(PrefStoreKill, KilledWriterLeavesWholeFramesThatNeverGoBack) {
         LogCapture log;
         auto store = PrefStore::open_file(file);
         // An unreadable file would have been moved aside with an error line.
-        ASSERT_THAT(log.lines(LogLevel::error), testing::IsEmpty());
+        ASSERT_THAT(log.lines(LogLevel::error), ::testing::IsEmpty());
         const int32_t frame = store->get_int("a");
         ASSERT_EQ(store->get_float("b"), static_cast<float>(frame));
         const std::string text = store->get_string("c");

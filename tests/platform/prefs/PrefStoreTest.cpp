@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -16,26 +14,19 @@
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
-#include "platform/prefs/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
-using test::TempFolder;
+using testing::read_file;
+using testing::TempFolder;
+using testing::write_file;
 namespace fs = std::filesystem;
 
 uint32_t bits(float value) { return std::bit_cast<uint32_t>(value); }
 
 std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<fs::path> moved_aside(const fs::path& file) {
     std::vector<fs::path> found;
@@ -53,14 +44,14 @@ enum class Backing { memory, file };
 
 void PrintTo(Backing backing, std::ostream* out) { *out << (backing == Backing::memory ? "memory" : "file"); }
 
-class PrefStoreValues : public testing::TestWithParam<Backing> {
+class PrefStoreValues : public ::testing::TestWithParam<Backing> {
 protected:
     TempFolder folder;
     std::unique_ptr<PrefStore> store =
         GetParam() == Backing::memory ? PrefStore::in_memory() : PrefStore::open_file(folder / "prefs.db");
 };
 
-INSTANTIATE_TEST_SUITE_P(Backings, PrefStoreValues, testing::Values(Backing::memory, Backing::file),
+INSTANTIATE_TEST_SUITE_P(Backings, PrefStoreValues, ::testing::Values(Backing::memory, Backing::file),
                          [](const auto& info) { return info.param == Backing::memory ? "Memory" : "File"; });
 
 TEST_P(PrefStoreValues, AbsentKeyReadsTheDefaultOfItsType) {
@@ -147,7 +138,7 @@ TEST_P(PrefStoreValues, CommitWritesOnlyWhenSomethingChanged) {
 
 // ---- The file -----------------------------------------------------------------------------------
 
-class PrefStoreFile : public testing::Test {
+class PrefStoreFile : public ::testing::Test {
 protected:
     std::unique_ptr<PrefStore> open() const { return PrefStore::open_file(file); }
 
@@ -300,14 +291,14 @@ std::string store_with_damaged_pages(const fs::path& file) {
     return bytes;
 }
 
-class PrefStoreDamaged : public testing::TestWithParam<DamagedFile> {
+class PrefStoreDamaged : public ::testing::TestWithParam<DamagedFile> {
 protected:
     TempFolder folder;
     fs::path file = folder / "prefs.db";
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefStoreDamaged,
-                         testing::Values(DamagedFile{"Words", words},
+                         ::testing::Values(DamagedFile{"Words", words},
                                          DamagedFile{"HeaderThenNoise", header_then_noise},
                                          DamagedFile{"DamagedPages", store_with_damaged_pages}),
                          [](const auto& info) { return std::string(info.param.name); });

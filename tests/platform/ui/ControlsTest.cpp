@@ -97,6 +97,10 @@ struct PressCase {
     int clicks;
 };
 
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ButtonPresses : public ControlsTest, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(ButtonPresses, ClickNeedsPressAndReleaseOverTheButton) {
@@ -240,6 +244,10 @@ struct TapCase {
     std::vector<std::string> tapped;
 };
 
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LinkTaps : public LinkTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(LinkTaps, TapOnTheLinkedWordsReportsTheirLink) {
@@ -265,6 +273,10 @@ struct SliderCase {
     bool whole;
     float set, expected;
 };
+
+void PrintTo(const SliderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SliderValues : public ControlsTest, public ::testing::WithParamInterface<SliderCase> {};
 

@@ -24,6 +24,10 @@ struct RectCase {
     Rect expected;  // inside a 200 x 100 parent at (100, 50)
 };
 
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RectLayout : public ::testing::TestWithParam<RectCase> {};
 
 TEST_P(RectLayout, PlacesTheElementInsideItsParent) {

@@ -15,6 +15,10 @@ struct Case {
     std::vector<TextLink> links;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RichTextParse : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RichTextParse, ShowsTheTextAndFindsTheLinks) {

@@ -7,10 +7,12 @@
 #include <thread>
 
 #include "platform/core/Log.h"
-#include "platform/sdk/SdkTestFolder.h"
+#include "support/TempFolder.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
+using engine::testing::TempFolder;
+using engine::testing::write_file;
 using namespace engine::sdk;
 using namespace std::chrono_literals;
 
@@ -401,13 +403,13 @@ TEST_F(AdsTest, DestroyingWithWorkInFlightDeliversNothing) {
 // ---- settings -------------------------------------------------------------------------------
 
 TEST(AdsSettingsFile, ReadsTheAdsSectionAndKeepsDefaultsForBadValues) {
-    sdk_test::TempFolder folder;
+    TempFolder folder;
     AdsSettings defaults = load_ads_settings(folder.path());
     EXPECT_EQ(defaults.fill_rate, 1.0);
     EXPECT_EQ(defaults.load_latency_seconds, 0.5);
     EXPECT_EQ(defaults.revenue_per_impression, 0.01);
 
-    sdk_test::write_text(folder / "sdk_settings.json", R"({"ads": {
+    write_file(folder / "sdk_settings.json", R"({"ads": {
         "fill_rate": 0.5, "load_latency_seconds": 2, "revenue_per_impression": 0.03,
         "initialize_delay_seconds": 0.1, "auto_dismiss_seconds": 8, "rewarded_video_seconds": 6,
         "network_name": "Net", "seed": 42}})");
@@ -422,7 +424,7 @@ TEST(AdsSettingsFile, ReadsTheAdsSectionAndKeepsDefaultsForBadValues) {
     EXPECT_EQ(s.seed, 42u);
 
     LogCapture log;
-    sdk_test::write_text(folder / "sdk_settings.json", R"({"ads": {"fill_rate": 1.5, "load_latency_seconds": -1}})");
+    write_file(folder / "sdk_settings.json", R"({"ads": {"fill_rate": 1.5, "load_latency_seconds": -1}})");
     s = load_ads_settings(folder.path());
     EXPECT_EQ(s.fill_rate, 1.0);
     EXPECT_EQ(s.load_latency_seconds, 0.5);

@@ -9,12 +9,15 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
-#include "platform/sdk/SdkTestFolder.h"
 #include "platform/sdk/analytics/EventCapture.h"
+#include "support/TempFolder.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::MainThreadQueue;
+using engine::testing::read_lines;
+using engine::testing::TempFolder;
+using engine::testing::write_file;
 using namespace engine::sdk;
 using nlohmann::json;
 
@@ -25,11 +28,11 @@ double now_seconds() {
 }
 
 struct AnalyticsTest : ::testing::Test {
-    sdk_test::TempFolder folder;
+    TempFolder folder;
 
     std::vector<json> file_lines() {
         std::vector<json> out;
-        for (const std::string& line : sdk_test::read_lines(folder / "analytics.jsonl")) {
+        for (const std::string& line : read_lines(folder / "analytics.jsonl")) {
             out.push_back(json::parse(line));  // throws, failing the test, on a line that is not JSON
         }
         return out;
@@ -39,6 +42,27 @@ struct AnalyticsTest : ::testing::Test {
 }  // namespace
 
 // ---- dependency check ----------------------------------------------------------------
+
+namespace engine::sdk {
+
+// Found by gtest next to the enum, so that the cases below are named after their status.
+static void PrintTo(DependencyStatus status, std::ostream* os) {
+    static constexpr const char* names[] = {"available",
+                                            "unavailable_disabled",
+                                            "unavailable_invalid",
+                                            "unavailable_missing",
+                                            "unavailable_permission",
+                                            "unavailable_update_required",
+                                            "unavailable_updating",
+                                            "unavailable_other"};
+    const int code = static_cast<int>(status);
+    if (code >= 0 && code < static_cast<int>(std::size(names)))
+        *os << names[code];
+    else
+        *os << "status " << code;
+}
+
+}  // namespace engine::sdk
 
 class DependencyCheck : public AnalyticsTest, public ::testing::WithParamInterface<DependencyStatus> {};
 
@@ -127,7 +151,7 @@ TEST_F(AnalyticsTest, EventsReachTheFileAsJsonLinesInOrderWithTheirParameters) {
         EXPECT_LE(line["time"].get<double>(), after + 1);
     }
     // The parameters keep the order they were given in.
-    const std::string raw = sdk_test::read_lines(folder / "analytics.jsonl")[2];
+    const std::string raw = read_lines(folder / "analytics.jsonl")[2];
     std::size_t last = 0;
     for (const char* key : {"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"}) {
         std::size_t at = raw.find(std::string("\"") + key + "\"");
@@ -221,7 +245,7 @@ TEST_F(AnalyticsTest, CaptureRecordsOnlyWhileItLivesAndMayOutliveTheSdk) {
 }
 
 TEST_F(AnalyticsTest, AnUnwritableFolderIsOneErrorAndEventsStillReachTheCapture) {
-    sdk_test::write_text(folder / "not_a_folder", "");
+    write_file(folder / "not_a_folder", "");
     LogCapture log;
     Analytics analytics({}, folder / "not_a_folder");
     EventCapture capture(analytics);
@@ -237,11 +261,11 @@ TEST_F(AnalyticsTest, AnUnwritableFolderIsOneErrorAndEventsStillReachTheCapture)
 
 TEST_F(AnalyticsTest, SettingsReadTheDependencyStatus) {
     EXPECT_EQ(load_analytics_settings(folder.path()).dependency_status, DependencyStatus::available);
-    sdk_test::write_text(folder / "sdk_settings.json", R"({"analytics": {"dependency_status": 3}})");
+    write_file(folder / "sdk_settings.json", R"({"analytics": {"dependency_status": 3}})");
     EXPECT_EQ(load_analytics_settings(folder.path()).dependency_status, DependencyStatus::unavailable_missing);
 
     LogCapture log;
-    sdk_test::write_text(folder / "sdk_settings.json", R"({"analytics": {"dependency_status": 9}})");
+    write_file(folder / "sdk_settings.json", R"({"analytics": {"dependency_status": 9}})");
     EXPECT_EQ(load_analytics_settings(folder.path()).dependency_status, DependencyStatus::available);
     EXPECT_TRUE(log.contains("\"analytics\".\"dependency_status\""));
 }

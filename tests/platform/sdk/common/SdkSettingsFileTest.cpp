@@ -3,20 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/sdk/SdkTestFolder.h"
+#include "support/TempFolder.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::sdk::SdkSettingsFile;
+using engine::testing::TempFolder;
+using engine::testing::write_file;
 
 namespace {
 
 struct SettingsFileTest : ::testing::Test {
-    sdk_test::TempFolder folder;
+    TempFolder folder;
     LogCapture log;
 
     SdkSettingsFile write_and_read(const std::string& text) {
-        sdk_test::write_text(folder / "sdk_settings.json", text);
+        write_file(folder / "sdk_settings.json", text);
         return SdkSettingsFile::read(folder.path());
     }
 };

@@ -8,11 +8,13 @@
 #include <thread>
 
 #include "platform/core/Log.h"
-#include "platform/sdk/SdkTestFolder.h"
 #include "platform/sdk/common/SdkSettingsFile.h"
+#include "support/TempFolder.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
+using engine::testing::TempFolder;
+using engine::testing::write_file;
 using namespace engine::sdk;
 using namespace std::chrono_literals;
 using SystemClock = std::chrono::system_clock;
@@ -48,7 +50,7 @@ struct Completion {
 };
 
 struct RemoteConfigTest : ::testing::Test {
-    sdk_test::TempFolder folder;
+    TempFolder folder;
 
     RemoteConfigSettings settings(FetchOutcome outcome = FetchOutcome::success, double latency = 0) {
         RemoteConfigSettings s;
@@ -58,7 +60,7 @@ struct RemoteConfigTest : ::testing::Test {
         s.throttle_seconds = 120;
         return s;
     }
-    void write_remote(const std::string& text) { sdk_test::write_text(folder / "remote_config.json", text); }
+    void write_remote(const std::string& text) { write_file(folder / "remote_config.json", text); }
 };
 
 }  // namespace
@@ -311,7 +313,7 @@ TEST_F(RemoteConfigTest, SettingsResolveTheRemoteFileInTheDataFolder) {
     EXPECT_EQ(defaults.remote_file, folder / "remote_config.json");
     EXPECT_EQ(defaults.fetch_outcome, FetchOutcome::success);
 
-    sdk_test::write_text(folder / "sdk_settings.json", R"({"remote_config": {
+    write_file(folder / "sdk_settings.json", R"({"remote_config": {
         "file": "tuning/remote.json", "latency_seconds": 1.5, "outcome": "throttled", "throttle_seconds": 30}})");
     RemoteConfigSettings s = load_remote_config_settings(folder.path());
     EXPECT_EQ(s.remote_file, folder / "tuning/remote.json");
@@ -320,7 +322,7 @@ TEST_F(RemoteConfigTest, SettingsResolveTheRemoteFileInTheDataFolder) {
     EXPECT_EQ(s.throttle_seconds, 30);
 
     LogCapture log;
-    sdk_test::write_text(folder / "sdk_settings.json", R"({"remote_config": {"outcome": "lost", "file": "/abs.json"}})");
+    write_file(folder / "sdk_settings.json", R"({"remote_config": {"outcome": "lost", "file": "/abs.json"}})");
     s = load_remote_config_settings(folder.path());
     EXPECT_EQ(s.fetch_outcome, FetchOutcome::success);
     EXPECT_EQ(s.remote_file, std::filesystem::path("/abs.json"));
