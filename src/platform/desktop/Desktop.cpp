@@ -13,7 +13,6 @@
 
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/AssetCatalog.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/desktop/AdOverlay.h"
@@ -131,7 +130,6 @@ struct Desktop::Impl {
     bool imgui_sdl = false, imgui_gl = false;
     UiPainter painter;
     std::unique_ptr<SdlAudioBackend> audio;
-    std::unique_ptr<NullBackendMirror> mirror;
     SDL_GameController* pad = nullptr;
     SDL_JoystickID pad_id = -1;
     std::chrono::steady_clock::time_point frame_start = std::chrono::steady_clock::now();
@@ -180,7 +178,6 @@ Desktop::~Desktop() {
     if (p.imgui_gl) ImGui_ImplOpenGL3_Shutdown();
     if (p.imgui_sdl) ImGui_ImplSDL2_Shutdown();
     if (p.imgui) ImGui::DestroyContext(p.imgui);
-    p.mirror.reset();
     p.audio.reset();
     renderer_.reset();  // its GL objects go while the context is still there
     window_.reset();
@@ -208,7 +205,8 @@ void Desktop::attach(World& world, sdk::AdMediation* ads) {
     }
     if (EventSystem* events = world.system<EventSystem>()) events->text_metrics = impl_->painter.metrics();
     if (AudioSystem* audio = world.system<AudioSystem>(); audio && audio->null_backend() && impl_->audio)
-        impl_->mirror = std::make_unique<NullBackendMirror>(*audio, world.system<AssetCatalog>(), *impl_->audio);
+        log_warning("desktop: the world's sound goes to the null back end and stays silent (install_audio with "
+                    "take_audio_backend() before attaching)");
     impl_->frame_start = std::chrono::steady_clock::now();
 }
 
@@ -371,7 +369,6 @@ bool Desktop::run_frame(float dt) {
     if (world_) {
         debug_->queue_shapes(*world_, *renderer_);
         world_->step_frame(dt);
-        if (p.mirror) p.mirror->sync();
     } else {
         glViewport(0, 0, window_->pixel_width(), window_->pixel_height());
         glClearColor(0.1f, 0.1f, 0.1f, 1.0f);

@@ -48,8 +48,9 @@ public:
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    /// The SDL sound back end, for install_audio() before the scene's sources are made. If it is
-    /// not taken, attach() makes it follow the world's null back end instead.
+    /// The SDL sound back end, for install_audio() before the scene's sources are made (the
+    /// desktop runner's back-end module does this). A world whose audio system was installed
+    /// without it plays into the null back end: silent, which attach() warns about.
     std::unique_ptr<AudioBackend> take_audio_backend();
 
     /// Wires `world` to this window: the screen takes the window's size, the renderer joins the

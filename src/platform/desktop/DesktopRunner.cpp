@@ -56,8 +56,9 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
         return std::nullopt;
     }
 
-    // The desktop's back ends go in before any scene object looks for them; the engine's own
-    // install steps that run earlier keep theirs (sound then follows the null back end).
+    // The desktop's back ends: a back-end module, so the session installs it before the engine's
+    // own modules (which then keep these systems instead of adding headless ones) and before any
+    // scene object looks for them. Sound goes straight to the SDL device.
     const int pw = desktop->window().pixel_width(), ph = desktop->window().pixel_height();
     const std::filesystem::path bindings = assets_folder(cl.assets_dir) / bindings_file;
     std::vector<GameModule> modules;

@@ -161,19 +161,31 @@ struct UnlitVertex {
 };
 
 struct MeshItem {
-    int mesh = 0;
+    int kind = 0;  // PrimitiveMesh
+    int slot = 0;  // kind and detail, chosen per camera
     int layer = 0;
     bool transparent = false;
+    bool mirrored = false;  // a negative scale turns the triangles' winding round
     Vector3 position;
-    float radius = 0.0f;  // of a sphere around the placed mesh
+    float radius = 0.0f;        // of a sphere around the placed mesh
+    float round_radius = 0.0f;  // of its round sides (at most), for how finely to cut them
     Instance instance;
 };
 
 constexpr int mesh_kinds = static_cast<int>(PrimitiveMesh::Quad) + 1;
-// Each kind comes cut finely and coarsely: slot kind * 2 + detail.
-constexpr int mesh_slots = mesh_kinds * 2;
+// Each kind comes in every detail: slot kind * details + detail.
+constexpr int mesh_details = 3;
+constexpr int mesh_slots = mesh_kinds * mesh_details;
+// Opaque meshes are batched by slot and by whether their transform mirrors them.
+constexpr int batch_count = mesh_slots * 2;
 // Things that cover less than this many pixels across (radius) are drawn with the coarse cut.
 constexpr float coarse_below_pixels = 40.0f;
+// Round sides narrower than this (radius in pixels) take the tiny cut: six sides stray from the
+// circle by r (1 - cos 30 degrees), under half a pixel.
+constexpr float tiny_below_pixels = 3.7f;
+
+int slot_of(int kind, MeshDetail detail) { return kind * mesh_details + static_cast<int>(detail); }
+PrimitiveMesh kind_of(int slot) { return static_cast<PrimitiveMesh>(slot / mesh_details); }
 
 /// The six planes of a view-projection matrix (Gribb and Hartmann), inside where ax+by+cz+d >= 0.
 struct Frustum {
@@ -196,7 +208,8 @@ struct Frustum {
     }
 };
 
-void fill_instance(Instance& out, const Matrix4x4& m, const Color& c) {
+/// Fills the instance; true when `m` mirrors (its determinant is negative).
+bool fill_instance(Instance& out, const Matrix4x4& m, const Color& c) {
     std::copy(std::begin(m.elements), std::end(m.elements), out.model);
     // Normals go through the inverse transpose of the 3x3 part; its columns are the cofactors,
     // which is that matrix times the determinant (the shader normalises; a mirror flips the sign).
@@ -204,7 +217,8 @@ void fill_instance(Instance& out, const Matrix4x4& m, const Color& c) {
     const Vector3 b{m.elements[4], m.elements[5], m.elements[6]};
     const Vector3 d{m.elements[8], m.elements[9], m.elements[10]};
     Vector3 n0 = Vector3::cross(b, d), n1 = Vector3::cross(d, a), n2 = Vector3::cross(a, b);
-    if (Vector3::dot(a, n0) < 0.0f) n0 = -n0, n1 = -n1, n2 = -n2;
+    const bool mirrored = Vector3::dot(a, n0) < 0.0f;
+    if (mirrored) n0 = -n0, n1 = -n1, n2 = -n2;
     const Vector3 cols[3] = {n0, n1, n2};
     for (int i = 0; i < 3; ++i) {
         out.normal[i * 3] = cols[i].x;
@@ -215,6 +229,13 @@ void fill_instance(Instance& out, const Matrix4x4& m, const Color& c) {
     out.color[1] = c.g;
     out.color[2] = c.b;
     out.color[3] = c.a;
+    return mirrored;
+}
+
+/// Closed solids, whose faces turned away from the camera are always hidden by their front.
+bool closed_mesh(int slot) {
+    const PrimitiveMesh kind = kind_of(slot);
+    return kind != PrimitiveMesh::Plane && kind != PrimitiveMesh::Quad;
 }
 
 /// Colour of a mesh without a material: the heroine, guards and floors still read apart.
@@ -254,7 +275,7 @@ struct GlRenderer::Impl {
     std::vector<const LineRenderer*> lines;
     std::vector<const ParticleSystem*> particles;
     std::vector<Camera*> cameras;
-    std::array<std::vector<Instance>, mesh_slots> batches;
+    std::array<std::vector<Instance>, batch_count> batches;
     std::vector<const MeshItem*> transparent;
     std::vector<UnlitVertex> unlit_vertices;
     std::vector<UnlitVertex> debug_vertices;
@@ -274,7 +295,7 @@ struct GlRenderer::Impl {
 
     void upload_mesh(int slot) {
         const MeshData data =
-            make_primitive_mesh(static_cast<PrimitiveMesh>(slot / 2), slot % 2 ? MeshDetail::low : MeshDetail::full);
+            make_primitive_mesh(kind_of(slot), static_cast<MeshDetail>(slot % mesh_details));
         if (data.indices.empty()) return;
         GpuMesh& m = meshes[slot];
         glGenVertexArrays(1, &m.vao);
@@ -342,7 +363,7 @@ struct GlRenderer::Impl {
             }
             if (!mesh || (trigger && !solid && !show_triggers)) continue;
             MeshItem item;
-            item.mesh = static_cast<int>(mesh->mesh) * 2;
+            item.kind = static_cast<int>(mesh->mesh);
             item.layer = o->layer();
             const auto& material = mesh->shared_material();
             const Color color = material ? material->color : fallback_color(*o, mesh->mesh);
@@ -353,7 +374,8 @@ struct GlRenderer::Impl {
                                           Vector3{m.elements[4], m.elements[5], m.elements[6]}.magnitude(),
                                           Vector3{m.elements[8], m.elements[9], m.elements[10]}.magnitude()});
             item.radius = MeshRenderer::local_extents(mesh->mesh).magnitude() * scale;
-            fill_instance(item.instance, m, color);
+            item.round_radius = 0.5f * scale;
+            item.mirrored = fill_instance(item.instance, m, color);
             items.push_back(item);
         }
         if (!have_light) {
@@ -549,12 +571,14 @@ void GlRenderer::draw(const World& world, int width, int height) {
         for (MeshItem& item : g.items) {
             if (!in_mask(cam.culling_mask, item.layer) || !frustum.sees(item.position, item.radius)) continue;
             const float distance = cam.orthographic ? 1.0f : std::max((item.position - eye).magnitude(), 1e-3f);
-            const bool coarse = item.radius * pixels / distance < coarse_below_pixels;
-            item.mesh = (item.mesh & ~1) | (coarse ? 1 : 0);
+            const MeshDetail detail = item.round_radius * pixels / distance < tiny_below_pixels ? MeshDetail::tiny
+                                      : item.radius * pixels / distance < coarse_below_pixels   ? MeshDetail::low
+                                                                                                : MeshDetail::full;
+            item.slot = slot_of(item.kind, detail);
             if (item.transparent) {
                 g.transparent.push_back(&item);
             } else {
-                g.batches[item.mesh].push_back(item.instance);
+                g.batches[item.slot * 2 + (item.mirrored ? 1 : 0)].push_back(item.instance);
             }
         }
         glEnable(GL_DEPTH_TEST);
@@ -568,9 +592,26 @@ void GlRenderer::draw(const World& world, int width, int height) {
         glUniform3f(g.lit_ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
         glUniform3f(g.lit_fog_color, fog.r, fog.g, fog.b);
         glUniform2f(g.lit_fog, settings.fog_start, std::min(settings.fog_end, cam.far_clip_plane));
-        for (int slot = 0; slot < mesh_slots; ++slot) g.draw_instances(slot, g.batches[slot].data(), g.batches[slot].size(), stats_);
+        // Faces turned away from the camera are culled: on a software rasteriser every triangle
+        // set up costs, seen or not. Planes and quads have one side, lit from either. The world
+        // is left-handed and so is the screen (x right, y up, depth in), so a face whose
+        // cross(b - a, c - a) points at the camera runs clockwise on it; a mirror turns that round.
+        for (int b = 0; b < batch_count; ++b) {
+            if (g.batches[b].empty()) continue;
+            const int slot = b / 2;
+            if (closed_mesh(slot)) {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(b % 2 ? GL_CCW : GL_CW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            g.draw_instances(slot, g.batches[b].data(), g.batches[b].size(), stats_);
+        }
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
 
-        // See-through meshes, farthest first, over what is already drawn.
+        // See-through meshes, farthest first, over what is already drawn; all their faces, so
+        // the far side shows through the near one.
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         if (!g.transparent.empty()) {
@@ -578,7 +619,7 @@ void GlRenderer::draw(const World& world, int width, int height) {
                 return (a->position - eye).sqr_magnitude() > (b->position - eye).sqr_magnitude();
             });
             glDepthMask(GL_FALSE);
-            for (const MeshItem* item : g.transparent) g.draw_instances(item->mesh, &item->instance, 1, stats_);
+            for (const MeshItem* item : g.transparent) g.draw_instances(item->slot, &item->instance, 1, stats_);
             glDepthMask(GL_TRUE);
         }
 

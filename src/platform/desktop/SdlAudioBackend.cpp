@@ -4,13 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/AssetCatalog.h"
-#include "platform/core/Log.h"
-#include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 
 namespace engine::desktop {
@@ -156,45 +150,6 @@ void SdlAudioBackend::mix(float* out, int frames) {
         }
     }
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
-}
-
-// --- following the null back end ----------------------------------------------------------
-
-void NullBackendMirror::sync() {
-    NullAudioBackend* null = audio_.null_backend();
-    if (!null) return;
-    const AudioListener* l = audio_.listener();
-    out_.listener_updated(null->listener_volume(), l ? l->transform().position() : Vector3::zero(),
-                          l ? l->transform().rotation() : Quaternion::identity());
-    const auto& now = null->voices();
-    std::vector<uint64_t> gone;
-    for (const auto& [id, paused] : mirrored_)
-        if (!now.count(id)) gone.push_back(id);
-    for (uint64_t id : gone) {
-        out_.voice_stopped(id);
-        mirrored_.erase(id);
-    }
-    std::erase_if(missing_, [&](uint64_t id) { return !now.count(id); });
-    for (const auto& [id, voice] : now) {
-        auto it = mirrored_.find(id);
-        if (it == mirrored_.end()) {
-            if (missing_.count(id)) continue;
-            std::shared_ptr<AudioClip> clip = catalog_ ? catalog_->get<AudioClip>(voice.clip) : nullptr;
-            if (!clip) {
-                missing_.insert(id);
-                log_debug("audio: clip \"{}\" is not in the asset catalogue; it stays silent on the desktop", voice.clip);
-                continue;
-            }
-            out_.voice_started(id, *clip, voice.params, 0.0);
-            it = mirrored_.emplace(id, false).first;
-        } else {
-            out_.voice_updated(id, voice.params);
-        }
-        if (it->second != voice.paused) {
-            out_.voice_paused(id, voice.paused);
-            it->second = voice.paused;
-        }
-    }
 }
 
 }  // namespace engine::desktop

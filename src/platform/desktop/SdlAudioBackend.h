@@ -9,15 +9,9 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
-
-namespace engine {
-class AssetCatalog;
-class AudioSystem;
-}  // namespace engine
 
 namespace engine::desktop {
 
@@ -61,23 +55,6 @@ private:
     Quaternion listener_rotation_;
     int rate_ = 48000;
     uint32_t device_ = 0;
-};
-
-/// Makes an SDL back end follow a world whose audio system runs on the null back end (installed
-/// before the window opened): once a frame it starts, updates and stops the SDL voices to match
-/// what the null back end says is sounding, finding each clip by name in the asset catalogue.
-class NullBackendMirror {
-public:
-    NullBackendMirror(AudioSystem& audio, AssetCatalog* catalog, SdlAudioBackend& out)
-        : audio_(audio), catalog_(catalog), out_(out) {}
-    void sync();
-
-private:
-    AudioSystem& audio_;
-    AssetCatalog* catalog_;
-    SdlAudioBackend& out_;
-    std::unordered_map<uint64_t, bool> mirrored_;  // voice -> paused
-    std::unordered_set<uint64_t> missing_;          // voices whose clip is not in the catalogue
 };
 
 }  // namespace engine::desktop

@@ -18,6 +18,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -253,12 +254,12 @@ void UiPainter::draw(const World& world, float pixel_scale) {
         p.mouse = {-1.0f, -1.0f};
     }
 
-    // Canvas order: sorting order, then scene order.
-    std::vector<Canvas*> canvases = world.find_objects_of_type<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) { return !c->is_active_and_enabled() || !c->is_screen_space(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sorting_order < b->sorting_order; });
-    for (const Canvas* c : canvases) p.draw_canvas(*c);
+    // The canvases the event system routes presses through, in its order, so what is drawn on
+    // top is what a press reaches.
+    if (const EventSystem* events = world.system<EventSystem>()) {
+        for (const Canvas* c : events->canvases())
+            if (c->is_active_and_enabled() && c->is_screen_space()) p.draw_canvas(*c);
+    }
 
     if (const Gui* gui = world.system<Gui>()) {
         for (const GuiLabel& l : gui->labels()) {

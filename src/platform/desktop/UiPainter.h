@@ -1,10 +1,11 @@
 // Draws a world's screen UI with Dear ImGui draw lists, under everything ImGui draws itself:
-// each active screen-space canvas in its order (nested canvases on their own, as presses are
-// routed), its elements depth first in sibling order — images as coloured rectangles with
-// their sprite's name until sprites have pixels, filled images in part, texts in their colour,
-// size and alignment with their links underlined, buttons lit on hover and darkened while
-// pressed, sliders, and the on-screen stick and buttons — then the labels of the last
-// immediate-mode pass. Needs an ImGui frame to be open.
+// each active screen-space canvas of the event system in the order it routes presses (nested
+// canvases on their own, as presses are routed; without install_ui there is no screen UI),
+// its elements depth first in sibling order — images as coloured rectangles with their
+// sprite's name until sprites have pixels, filled images in part, texts in their colour, size
+// and alignment with their links underlined, buttons lit on hover and darkened while pressed,
+// sliders, and the on-screen stick and buttons — then the labels of the last immediate-mode
+// pass. Needs an ImGui frame to be open.
 #pragma once
 
 #include <memory>

@@ -54,6 +54,10 @@ public:
     void sample_input(World& world) override { route_input(world); }
     void before_update(World& world) override { route_input(world); }
 
+    /// The enabled canvases on active objects, in the order presses are routed through them
+    /// (sorting order, then the order they were enabled; later lies on top): the order to draw them.
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
     // Called by canvases.
     void add_canvas(Canvas& canvas);
     void remove_canvas(Canvas& canvas);

@@ -1,15 +1,13 @@
 // The desktop back ends that need no window: the window events' queue, ad placement, the
-// sound mixer and its following of the null back end, primitive meshes and PNG files.
+// sound mixer, primitive meshes and PNG files.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <tuple>
 #include <vector>
 
-#include "platform/audio/AudioModule.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/AssetCatalog.h"
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/PrimitiveMeshes.h"
 #include "platform/desktop/Screenshot.h"
@@ -267,35 +265,6 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriver) {
     EXPECT_GT(b->sample_rate(), 0);
 }
 
-TEST(NullBackendMirror, FollowsWhatTheAudioSystemPlays) {
-    engine::testing::TestWorld w;
-    w.assets();
-    AudioSystem& audio = install_audio(w.world());
-    register_audio_types();
-    ASSERT_TRUE(w.load_assets(R"({"AudioClip": {"Beep": {"length": 2, "tone_frequency": 440}}})"));
-    SdlAudioBackend out(8000);
-    NullBackendMirror mirror(audio, &w.assets(), out);
-
-    auto& source = w.create_with<AudioSource>("Speaker");
-    source.play_on_awake = false;
-    source.clip = w.assets().get<AudioClip>("Beep");
-    source.play();
-    w.step();
-    mirror.sync();
-    EXPECT_EQ(out.voice_count(), 1u);
-    EXPECT_GT(peaks(out, 200).first, 0.01f);
-
-    source.pause();
-    w.step();
-    mirror.sync();
-    EXPECT_LT(peaks(out, 200).first, 0.001f);
-
-    source.stop();
-    w.step();
-    mirror.sync();
-    EXPECT_EQ(out.voice_count(), 0u);
-}
-
 // --- meshes and pictures --------------------------------------------------------------------
 
 TEST(PrimitiveMeshes, EachFillsTheExtentsTheRendererDeclares) {
@@ -317,6 +286,40 @@ TEST(PrimitiveMeshes, EachFillsTheExtentsTheRendererDeclares) {
         EXPECT_LT((lo + e).magnitude(), 1e-4f) << static_cast<int>(kind);
     }
     EXPECT_TRUE(make_primitive_mesh(PrimitiveMesh::None).vertices.empty());
+}
+
+// The renderer culls the faces of closed meshes that turn away from the camera: a face wound the
+// wrong way, or a gap between faces, would show as a hole.
+TEST(PrimitiveMeshes, SolidsAreClosedAndEveryTriangleFacesOutward) {
+    struct Case {
+        PrimitiveMesh kind;
+        bool closed;
+    } cases[] = {{PrimitiveMesh::Box, true},      {PrimitiveMesh::Sphere, true}, {PrimitiveMesh::Capsule, true},
+                 {PrimitiveMesh::Cylinder, true}, {PrimitiveMesh::Plane, false}, {PrimitiveMesh::Quad, false}};
+    // Vertices are split where normals differ: edges are matched by position.
+    const auto key = [](const Vector3& p) {
+        const auto q = [](float v) { return static_cast<long>(std::lround(v * 1e4f)); };
+        return std::tuple{q(p.x), q(p.y), q(p.z)};
+    };
+    for (MeshDetail detail : {MeshDetail::full, MeshDetail::low, MeshDetail::tiny})
+    for (const Case& c : cases) {
+        const MeshData m = make_primitive_mesh(c.kind, detail);
+        std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const MeshVertex* v[3] = {&m.vertices[m.indices[t]], &m.vertices[m.indices[t + 1]], &m.vertices[m.indices[t + 2]]};
+            const Vector3 face = Vector3::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+            EXPECT_GT(face.magnitude(), 1e-6f) << "a triangle of no area in mesh " << static_cast<int>(c.kind);
+            EXPECT_GT(Vector3::dot(face, v[0]->normal + v[1]->normal + v[2]->normal), 0.0f)
+                << "triangle " << t / 3 << " of mesh " << static_cast<int>(c.kind) << " is wound inwards";
+            for (int e = 0; e < 3; ++e) ++edges[{key(v[e]->position), key(v[(e + 1) % 3]->position)}];
+        }
+        if (!c.closed) continue;
+        // Closed and consistently wound: each edge is walked once each way.
+        for (const auto& [edge, count] : edges) {
+            EXPECT_EQ(count, 1) << "mesh " << static_cast<int>(c.kind);
+            EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << "an open edge in mesh " << static_cast<int>(c.kind);
+        }
+    }
 }
 
 TEST(Screenshots, PngFilesHaveThePicturesSize) {

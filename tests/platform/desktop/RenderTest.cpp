@@ -90,6 +90,25 @@ TEST_F(RenderTest, InactiveOrDisabledThingsAreNotDrawn) {
     EXPECT_EQ(desktop->renderer().stats().meshes, 1);
 }
 
+TEST_F(RenderTest, ASolidHidesWhatIsInsideItWhateverItsScaleMirrors) {
+    // Faces turned away from the camera are not drawn: were the front faces taken for the back
+    // ones (a mirroring scale turns the winding round), the ball inside would show through.
+    camera({0, 4, -10}, {0, 1, 0}, sky);
+    MeshRenderer& box = mesh("Box", PrimitiveMesh::Box, {0, 1, 0}, {2, 2, 2}, box_red);
+    MeshRenderer& ball = mesh("Ball", PrimitiveMesh::Sphere, {0, 1, 0}, {1.2f, 1.2f, 1.2f}, floor_green);
+    const Vector2 centre{view_width / 2.0f, view_height / 2.0f};
+    for (const Vector3& scale : {Vector3{2, 2, 2}, Vector3{-2, 2, 2}, Vector3{2, 2, -2}, Vector3{-2, -2, 2}}) {
+        box.transform().set_local_scale(scale);
+        ball.transform().set_local_scale(scale * 0.6f);
+        const Pixels& p = run(1);
+        EXPECT_TRUE(mostly(p.at(centre.x, centre.y), 'r')) << to_string(scale) << ": " << to_string(p.at(centre.x, centre.y));
+    }
+    // The ball is there to be hidden.
+    box.set_enabled(false);
+    const Pixels& q = run(1);
+    EXPECT_TRUE(mostly(q.at(centre.x, centre.y), 'g')) << to_string(q.at(centre.x, centre.y));
+}
+
 TEST_F(RenderTest, CamerasDrawInDepthOrderAndHonourTheirCullingMask) {
     fixed_scene();
     w->find("Box")->set_layer(9);
