@@ -2,6 +2,16 @@
 // (llvmpipe on machines without a GPU). Run with SDL_VIDEODRIVER=offscreen where there is
 // no display:
 //     SDL_VIDEODRIVER=offscreen build/release/bin/bench_desktop   (or build/<dir>/bench/desktop/bench_desktop)
+//
+// Where llvmpipe spends a frame of the 2,000-object scene (about 1,700 objects in view): nearly
+// all of it on the thread that issues the draws — vertex fetch and shading, then setting up and
+// binning every triangle, culled or not — and then the rasteriser threads. Our own gathering
+// is about 2% of it. So what pays is fewer vertices and triangles: the solids' back faces are
+// culled, the meshes carry no zero-area triangles or repeated seam vertices, and round things a
+// few pixels across get a six-sided cut. Tried and dropped because they measured no better:
+// merging the static meshes into one world-space buffer per batch (llvmpipe's per-instance cost
+// is small next to its per-triangle cost), front-to-back order of the opaque meshes (the floor
+// is drawn last already), 16-bit indices, fewer interpolated outputs, skipping the first clear.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

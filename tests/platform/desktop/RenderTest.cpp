@@ -10,6 +10,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -75,6 +76,36 @@ TEST_F(RenderTest, ButtonIsDrawnWhereItsRectTransformPutsIt) {
     const Pixels& moved = run(1);
     EXPECT_FALSE(mostly(moved.at(50, view_height - 35), 'b'));
     EXPECT_TRUE(mostly(moved.at(230, view_height - 35), 'b'));
+}
+
+TEST_F(RenderTest, TheCanvasDrawnOnTopIsTheOneAPressReaches) {
+    fixed_scene();
+    // Two canvases with a panel over the same corner; the one made first sorts above.
+    const auto panel = [&](const char* name, int order, Color color) -> Canvas& {
+        GameObject& root = w.create(std::string(name) + " Canvas");
+        root.add<RectTransform>();
+        auto& canvas = root.add<Canvas>();
+        canvas.sorting_order = order;
+        GameObject& p = w.create(name, &root.transform());
+        auto& rt = p.add<RectTransform>();
+        rt.pivot = {0, 0};
+        rt.place({0, 0}, {20, 20}, {60, 30});
+        p.add<Image>().color = color;
+        return canvas;
+    };
+    Canvas& top = panel("Top", 5, box_red);
+    panel("Below", 0, button_blue);
+    EventSystem* events = w->system<EventSystem>();
+    const Vector2 at{50, 35};  // from the bottom-left
+    const Pixels& p = run(1);
+    EXPECT_TRUE(mostly(p.at(at.x, view_height - at.y), 'r')) << to_string(p.at(at.x, view_height - at.y));
+    ASSERT_NE(events->raycast(at), nullptr);
+    EXPECT_EQ(events->raycast(at)->name(), "Top");
+
+    top.set_enabled(false);
+    const Pixels& q = run(1);
+    EXPECT_TRUE(mostly(q.at(at.x, view_height - at.y), 'b')) << to_string(q.at(at.x, view_height - at.y));
+    EXPECT_EQ(events->raycast(at)->name(), "Below");
 }
 
 TEST_F(RenderTest, InactiveOrDisabledThingsAreNotDrawn) {
