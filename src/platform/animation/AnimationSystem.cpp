@@ -1,10 +1,13 @@
 #include "platform/animation/AnimationSystem.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/AssetCatalog.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -97,5 +100,22 @@ AnimationSystem& install_animation(World& world) {
     if (AnimationSystem* s = world.system<AnimationSystem>()) return *s;
     return world.add_system<AnimationSystem>();
 }
+
+template <class C>
+AnimationSystem* join_animation_system(C& component, const char* kind, const char* what_stands_still) {
+    AnimationSystem* system = component.world().template system<AnimationSystem>();
+    if (system) {
+        system->add(component);
+        return system;
+    }
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        log_warning("{} on object \"{}\": this world has no AnimationSystem (install_animation), so {} stand still",
+                    kind, component.game_object().name(), what_stands_still);
+    return nullptr;
+}
+
+template AnimationSystem* join_animation_system(Animator&, const char*, const char*);
+template AnimationSystem* join_animation_system(ClipPlayer&, const char*, const char*);
 
 }  // namespace engine

@@ -48,6 +48,11 @@ class AnimationSystem : public System {
     List<ClipPlayer> players_;
 };
 
+/// The world's animation system with `component` added to it. A world without one answers
+/// nullptr and warns once per kind of component that `what_stands_still` there.
+template <class C>
+AnimationSystem* join_animation_system(C& component, const char* kind, const char* what_stands_still);
+
 /// Makes the animation components known to the scene loader by name ("Animator", "ClipPlayer")
 /// with their enums.
 void register_animation_types();

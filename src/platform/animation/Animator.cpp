@@ -70,17 +70,7 @@ void Animator::reflect(Registry<Animator>& r) {
 // --- lifecycle and binding ---------------------------------------------------------------------
 
 void Animator::on_create() {
-    system_ = world().system<AnimationSystem>();
-    if (system_) {
-        system_->add(*this);
-    } else {
-        static std::atomic<bool> told{false};
-        if (!told.exchange(true))
-            log_warning(
-                "animator on object \"{}\": this world has no AnimationSystem (install_animation), so "
-                "animators stand still",
-                game_object().name());
-    }
+    system_ = join_animation_system(*this, "animator", "animators");
     // Another component may have bound it already by setting a parameter first.
     if (controller != bound_) bind();
 }

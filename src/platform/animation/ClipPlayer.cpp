@@ -31,17 +31,7 @@ void ClipPlayer::reflect(Registry<ClipPlayer>& r) {
 // --- lifecycle ----------------------------------------------------------------------------------
 
 void ClipPlayer::on_create() {
-    system_ = world().system<AnimationSystem>();
-    if (system_) {
-        system_->add(*this);
-    } else {
-        static std::atomic<bool> told{false};
-        if (!told.exchange(true))
-            log_warning(
-                "clip player on object \"{}\": this world has no AnimationSystem (install_animation), so "
-                "clips stand still",
-                game_object().name());
-    }
+    system_ = join_animation_system(*this, "clip player", "clips");
 }
 
 void ClipPlayer::on_start() {
