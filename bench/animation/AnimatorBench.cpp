@@ -96,9 +96,8 @@ void BM_AnimatorUpdate100Characters(benchmark::State& state) {
         drive(crowd.animators, ++frame);
         crowd.system->after_update(crowd.world);
     }
-    state.counters["per_character_ns"] =
-        benchmark::Counter(static_cast<double>(kCharacters),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_character_ns"] = benchmark::Counter(
+        static_cast<double>(kCharacters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimatorUpdate100Characters)->Unit(benchmark::kMicrosecond);
 
@@ -136,7 +135,7 @@ BENCHMARK(BM_SetFloatDampedByName);
 
 // 100 camera-style clip players cross-fading between two clips that write a field.
 class Turn : public Behaviour {
-  public:
+public:
     float amount = 0.0f;
     static void reflect(Registry<Turn>& r) { r.field("amount", &Turn::amount); }
 };

@@ -43,8 +43,8 @@ constexpr int height = 720;
 /// in all, with a camera over the heroine's shoulder looking across it.
 void build_level(World& world, int count) {
     Random rng(7);
-    const PrimitiveMesh kinds[] = {PrimitiveMesh::Box, PrimitiveMesh::Box, PrimitiveMesh::Capsule, PrimitiveMesh::Sphere,
-                                   PrimitiveMesh::Cylinder};
+    const PrimitiveMesh kinds[] = {PrimitiveMesh::Box, PrimitiveMesh::Box, PrimitiveMesh::Capsule,
+                                   PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder};
     std::vector<std::shared_ptr<Material>> materials;
     for (int i = 0; i < 8; ++i) {
         auto m = std::make_shared<Material>();

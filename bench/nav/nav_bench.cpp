@@ -154,8 +154,7 @@ void BM_NavMeshBuildCached(benchmark::State& state) {
         benchmark::DoNotOptimize(mesh.get());
     }
     state.counters["file_kB"] =
-        static_cast<double>(std::filesystem::file_size(folder.path() / NavMesh::cache_file_name(in))) /
-        1024.0;
+        static_cast<double>(std::filesystem::file_size(folder.path() / NavMesh::cache_file_name(in))) / 1024.0;
     set_log_echo(true);
 }
 BENCHMARK(BM_NavMeshBuildCached)->Unit(benchmark::kMillisecond);

@@ -4,8 +4,8 @@
 // pair; the game never sees them.
 //
 //     build/release/bench/physics/bench_physics --benchmark_min_time=0.5
-#include <benchmark/benchmark.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include <memory>
@@ -47,7 +47,8 @@ const Level& level() {
         std::mt19937 rng(1234);
         std::uniform_real_distribution<float> across(-100.0f, 100.0f), unit(0.0f, 1.0f);
         for (int i = 0; i < box_count; ++i)
-            out.boxes.push_back({{across(rng), 0.0f, across(rng)}, 360.0f * unit(rng),
+            out.boxes.push_back({{across(rng), 0.0f, across(rng)},
+                                 360.0f * unit(rng),
                                  {1.0f + 4.0f * unit(rng), 1.0f + 5.0f * unit(rng), 1.0f + 4.0f * unit(rng)}});
         for (int i = 0; i < capsule_count; ++i)
             out.capsules.push_back({{across(rng), 1.0f, across(rng)}, 0.0f, {0.5f, 2.0f, 0.0f}});
@@ -147,8 +148,8 @@ struct AllConvexHits : btCollisionWorld::ConvexResultCallback {
 };
 
 struct CountContacts : btCollisionWorld::ContactResultCallback {
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                             int, int) override {
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
         ++count;
         return 0;
     }
@@ -166,7 +167,8 @@ void BM_Raycast_Ours(benchmark::State& state) {
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["hit_rate"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+    state.counters["hit_rate"] =
+        benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Raycast_Ours);
 
@@ -182,7 +184,8 @@ void BM_Raycast_Bullet(benchmark::State& state) {
         hits += cb.hasHit();
         benchmark::DoNotOptimize(cb.m_hitPointWorld);
     }
-    state.counters["hit_rate"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+    state.counters["hit_rate"] =
+        benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Raycast_Bullet);
 
@@ -322,7 +325,8 @@ void BM_PhysicsStepWithMoves_60Characters_500Boxes(benchmark::State& state) {
     for (auto _ : state) {
         // Turn round now and then so that the crowd stays on the level.
         const float sign = (frame++ / 200) % 2 == 0 ? 1.0f : -1.0f;
-        for (size_t i = 0; i < c.movers.size(); ++i) c.movers[i]->move(c.headings[i] * (sign * Time::fixed_delta_time) + Vector3{0, -0.05f, 0});
+        for (size_t i = 0; i < c.movers.size(); ++i)
+            c.movers[i]->move(c.headings[i] * (sign * Time::fixed_delta_time) + Vector3{0, -0.05f, 0});
         c.physics->simulate_physics(c.world, Time::fixed_delta_time);
     }
 }

@@ -14,9 +14,9 @@ namespace {
 std::unique_ptr<engine::PrefStore> open_game_sized_store(const engine::testing::TempFolder& folder) {
     auto store = engine::PrefStore::open_file(folder / "prefs.db");
     for (int i = 0; i < 55; ++i) store->set_int("enemy" + std::to_string(i), 0);
-    for (const char* key : {"levelNo", "Gun", "EnemyCount", "HeadshootCount", "TotalEarning", "Selected_GUN",
-                            "TryWeapon0", "TryWeapon1", "TryWeapon2", "TryWeapon3", "rateus", "TermsShown",
-                            "userConsent", "FirstTime"})
+    for (const char* key :
+         {"levelNo", "Gun", "EnemyCount", "HeadshootCount", "TotalEarning", "Selected_GUN", "TryWeapon0", "TryWeapon1",
+          "TryWeapon2", "TryWeapon3", "rateus", "TermsShown", "userConsent", "FirstTime"})
         store->set_int(key, 0);
     for (int i = 0; i < 5; ++i) store->set_string("Gun_No" + std::to_string(i), "locked");
     store->commit();

@@ -17,7 +17,7 @@ using namespace engine;
 enum class Mode { Idle, Patrol, Chase };
 
 class Mover : public Behaviour {
-  public:
+public:
     float speed = 1;
     Vector3 offset;
     Ref<GameObject> target;
@@ -26,7 +26,7 @@ class Mover : public Behaviour {
     }
 };
 class Health : public Behaviour {
-  public:
+public:
     int32_t amount = 100, max = 100;
     Color tint = Color::white();
     static void reflect(Registry<Health>& r) {
@@ -34,18 +34,16 @@ class Health : public Behaviour {
     }
 };
 class Patrol : public Behaviour {
-  public:
+public:
     std::vector<Ref<GameObject>> waypoints;
     Mode mode = Mode::Idle;
     Ref<Health> health;
     static void reflect(Registry<Patrol>& r) {
-        r.field("waypoints", &Patrol::waypoints)
-            .field("mode", &Patrol::mode)
-            .field("health", &Patrol::health);
+        r.field("waypoints", &Patrol::waypoints).field("mode", &Patrol::mode).field("health", &Patrol::health);
     }
 };
 class Label : public Component {
-  public:
+public:
     std::string text;
     bool shown = true;
     static void reflect(Registry<Label>& r) { r.field("text", &Label::text).field("shown", &Label::shown); }
@@ -60,20 +58,19 @@ std::string make_scene(int objects) {
         const std::string id = "o" + std::to_string(i);
         const std::string prev = "o" + std::to_string(i == 0 ? 0 : i - 1);
         const std::string next = "o" + std::to_string((i + 1) % objects);
-        s += "{\"id\": \"" + id + "\", \"name\": \"Object " + std::to_string(i) +
-             "\", \"tag\": \"Enemy\", \"layer\": 8";
+        s +=
+            "{\"id\": \"" + id + "\", \"name\": \"Object " + std::to_string(i) + "\", \"tag\": \"Enemy\", \"layer\": 8";
         if (i != room) s += ", \"parent\": \"o" + std::to_string(room) + "\"";
-        s += ", \"position\": [" + std::to_string(i % 50) + ", 0, " + std::to_string(i / 50) +
-             "], \"rotation\": [0, " + std::to_string(i % 360) + ", 0], \"components\": [";
+        s += ", \"position\": [" + std::to_string(i % 50) + ", 0, " + std::to_string(i / 50) + "], \"rotation\": [0, " +
+             std::to_string(i % 360) + ", 0], \"components\": [";
         s += "{\"type\": \"Mover\", \"fields\": {\"speed\": 3.5, \"offset\": [0, 1, 0], \"target\": "
              "{\"ref\": \"" +
              next + "\"}}}, ";
         s += "{\"type\": \"Health\", \"id\": \"h" + std::to_string(i) +
              "\", \"fields\": {\"amount\": 80, \"max\": 120, \"tint\": \"#FF8000\"}}, ";
-        s += "{\"type\": \"Patrol\", \"fields\": {\"waypoints\": [{\"ref\": \"" + prev + "\"}, {\"ref\": \"" +
-             next + "\"}], \"mode\": \"Patrol\", \"health\": {\"ref\": \"h" + std::to_string(i) + "\"}}}, ";
-        s += "{\"type\": \"Label\", \"fields\": {\"text\": \"guard " + std::to_string(i) +
-             "\", \"shown\": true}}";
+        s += "{\"type\": \"Patrol\", \"fields\": {\"waypoints\": [{\"ref\": \"" + prev + "\"}, {\"ref\": \"" + next +
+             "\"}], \"mode\": \"Patrol\", \"health\": {\"ref\": \"h" + std::to_string(i) + "\"}}}, ";
+        s += "{\"type\": \"Label\", \"fields\": {\"text\": \"guard " + std::to_string(i) + "\", \"shown\": true}}";
         s += "]}";
         s += i + 1 < objects ? ",\n" : "\n";
     }

@@ -2,6 +2,4 @@
 
 #include "firearms/WeaponBehavior.h"
 
-void register_firearms_types() {
-    engine::component_type<WeaponBehavior>();
-}
+void register_firearms_types() { engine::component_type<WeaponBehavior>(); }

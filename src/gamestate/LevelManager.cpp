@@ -113,9 +113,7 @@ void LevelManager::ShowCounter(const engine::Ref<engine::Text>& text, CounterTex
 
 // --- level flow --------------------------------------------------------------------------
 
-void LevelManager::Initialize() {
-    InitializeLevel(prefs_.GetInt(StoredKeys::levelNo, StoredKeys::levelNoDefault));
-}
+void LevelManager::Initialize() { InitializeLevel(prefs_.GetInt(StoredKeys::levelNo, StoredKeys::levelNoDefault)); }
 
 void LevelManager::InitializeLevel(int32_t level) {
     world().time().set_time_scale(1.0f);
@@ -153,15 +151,16 @@ void LevelManager::InitializeLevel(int32_t level) {
     const int32_t count = static_cast<int32_t>(Levels.size());
     const int32_t index = std::clamp(levelNo, 1, count) - 1;
     if (index != levelNo - 1)
-        engine::log_warning("object \"{}\", LevelManager: level {} has no level object ({} exist); "
-                            "starting at the start point of level {}",
-                            name(), levelNo, count, index + 1);
+        engine::log_warning(
+            "object \"{}\", LevelManager: level {} has no level object ({} exist); "
+            "starting at the start point of level {}",
+            name(), levelNo, count, index + 1);
     engine::GameObject* current = Levels[index].get();
     if (current && current->transform().child_count() > 0) {
         PlayerPosition = current->transform().child(0);
     } else {
-        engine::log_warning("object \"{}\", LevelManager.Levels[{}]: the level object has no start point child",
-                            name(), index);
+        engine::log_warning("object \"{}\", LevelManager.Levels[{}]: the level object has no start point child", name(),
+                            index);
     }
 }
 
@@ -319,21 +318,18 @@ void LevelManager::onSurityYes() {
     if (GameConstants* constants = GameConstants::instance(world())) {
         for (int32_t i = 0; i < constants->MaxEnemies; ++i) prefs_.SetInt(StoredKeys::enemy(i), 0);
     } else {
-        engine::log_warning("object \"{}\", LevelManager.onSurityYes: no GameConstants in the scene, "
-                            "so the guards' life slots are left as they are",
-                            name());
+        engine::log_warning(
+            "object \"{}\", LevelManager.onSurityYes: no GameConstants in the scene, "
+            "so the guards' life slots are left as they are",
+            name());
     }
     prefs_.SetInt(StoredKeys::Gun, 0);
     LoadScene(kGamePlayScene);
 }
 
-void LevelManager::onSurityNo() {
-    SetActive(SurityDialog, false);
-}
+void LevelManager::onSurityNo() { SetActive(SurityDialog, false); }
 
-void LevelManager::onContinue() {
-    LoadScene(kGamePlayScene);
-}
+void LevelManager::onContinue() { LoadScene(kGamePlayScene); }
 
 void LevelManager::onExitYes() {
     if (engine::Application* app = engine::application(world()))
@@ -357,9 +353,7 @@ void LevelManager::Home_fun() {
     invoke("HomeDelayFun", 2.0f);
 }
 
-void LevelManager::HomeDelayFun() {
-    LoadScene(kMainMenuScene);
-}
+void LevelManager::HomeDelayFun() { LoadScene(kMainMenuScene); }
 
 void LevelManager::rateUs() {
     if (engine::Application* app = engine::application(world())) app->open_url(storePageUrl);
@@ -367,9 +361,7 @@ void LevelManager::rateUs() {
     SetActive(RateUsPanel, false);
 }
 
-void LevelManager::closeRateUs() {
-    SetActive(RateUsPanel, false);
-}
+void LevelManager::closeRateUs() { SetActive(RateUsPanel, false); }
 
 void LevelManager::LoadScene(const char* scene) {
     auto* scenes = world().system<engine::SceneManager>();
@@ -414,9 +406,7 @@ void LevelManager::GiveRewardFun_Comp() {
 
 void LevelManager::RewardedFun_Comp() {}
 
-void LevelManager::BannerAdd() {
-    engine::log_error("BannerAdd");
-}
+void LevelManager::BannerAdd() { engine::log_error("BannerAdd"); }
 
 // --- registration ------------------------------------------------------------------------
 

@@ -18,9 +18,7 @@ std::string PlayerPrefs::GetString(std::string_view key) const {
     return store_ ? store_->get_string(key) : std::string();
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) const {
-    return store_ && store_->has_key(key);
-}
+bool PlayerPrefs::HasKey(std::string_view key) const { return store_ && store_->has_key(key); }
 
 void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
     if (store_) store_->set_int(key, value);

@@ -22,6 +22,4 @@ void RespawnTrigger::on_trigger_exit(engine::Collider& other) {
     GameConstants::Spawnpos = engine::Vector3::zero();
 }
 
-void RespawnTrigger::reflect(engine::Registry<RespawnTrigger>& r) {
-    r.field("spawnPos", &RespawnTrigger::spawnPos);
-}
+void RespawnTrigger::reflect(engine::Registry<RespawnTrigger>& r) { r.field("spawnPos", &RespawnTrigger::spawnPos); }

@@ -14,9 +14,7 @@ constexpr const char* kPlayerTag = "Player";
 constexpr float kSavingSeconds = 1.5f;
 }  // namespace
 
-void SavePointTrigger::on_create() {
-    prefs_ = PlayerPrefs(world(), "SavePointTrigger");
-}
+void SavePointTrigger::on_create() { prefs_ = PlayerPrefs(world(), "SavePointTrigger"); }
 
 void SavePointTrigger::on_start() {
     if (prefs_.GetInt(StoredKeys::levelNo, StoredKeys::levelNoDefault) >= levelNo) game_object().set_active(false);
@@ -34,9 +32,10 @@ void SavePointTrigger::on_trigger_enter(engine::Collider& other) {
             if (prefs_.GetInt(slot) == 1) prefs_.SetInt(slot, 2);
         }
     } else {
-        engine::log_warning("object \"{}\", SavePointTrigger: no GameConstants in the scene, "
-                            "so the killed guards are not saved",
-                            name());
+        engine::log_warning(
+            "object \"{}\", SavePointTrigger: no GameConstants in the scene, "
+            "so the killed guards are not saved",
+            name());
     }
     if (GameConstants::hasGun) prefs_.SetInt(StoredKeys::Gun, 1);
 

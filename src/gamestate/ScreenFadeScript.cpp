@@ -14,9 +14,7 @@ const bool statics_registered =
 constexpr float kPhysicsStepsPerSecond = 50.0f;
 }  // namespace
 
-void ScreenFadeScript::on_create() {
-    instance = this;
-}
+void ScreenFadeScript::on_create() { instance = this; }
 
 void ScreenFadeScript::ChangeSceneWithFade(float time) {
     isEventTriggered = true;

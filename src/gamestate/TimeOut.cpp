@@ -4,13 +4,9 @@
 
 #include "platform/core/World.h"
 
-float TimeOut::LevelClock() const {
-    return world().time().time_since_level_load();
-}
+float TimeOut::LevelClock() const { return world().time().time_since_level_load(); }
 
-void TimeOut::ResetTimer() {
-    startTime = LevelClock();
-}
+void TimeOut::ResetTimer() { startTime = LevelClock(); }
 
 bool TimeOut::isExpired() {
     currentTime = LevelClock();

@@ -2,9 +2,7 @@
 
 #include "platform/core/World.h"
 
-double Timer::LevelClock() const {
-    return static_cast<double>(world().time().time_since_level_load());
-}
+double Timer::LevelClock() const { return static_cast<double>(world().time().time_since_level_load()); }
 
 void Timer::ResetTimer() {
     isStarted = false;
@@ -16,9 +14,7 @@ void Timer::ResetTimer() {
     start = LevelClock();
 }
 
-void Timer::Stop() {
-    ResetTimer();
-}
+void Timer::Stop() { ResetTimer(); }
 
 void Timer::StartTimer() {
     if (isStarted) return;
@@ -42,13 +38,9 @@ void Timer::resume() {
     paused_seconds += LevelClock() - start_paused_seconds;
 }
 
-void Timer::SetTimeDuration(float t) {
-    timeDelay = t;
-}
+void Timer::SetTimeDuration(float t) { timeDelay = t; }
 
-float Timer::GetTimeDuration() const {
-    return timeDelay;
-}
+float Timer::GetTimeDuration() const { return timeDelay; }
 
 void Timer::Increment(float t) {
     start += t;
@@ -85,13 +77,9 @@ bool Timer::Toggle() {
     return false;
 }
 
-int32_t Timer::GetToggleCount() const {
-    return toggleCounter;
-}
+int32_t Timer::GetToggleCount() const { return toggleCounter; }
 
-void Timer::ResetToggleCounter() {
-    toggleCounter = 0;
-}
+void Timer::ResetToggleCounter() { toggleCounter = 0; }
 
 void Timer::reflect(engine::Registry<Timer>& r) {
     r.field("start", &Timer::start)

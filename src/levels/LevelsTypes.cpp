@@ -2,6 +2,4 @@
 
 #include "levels/L6Script.h"
 
-void register_levels_types() {
-    engine::component_type<L6Script>();
-}
+void register_levels_types() { engine::component_type<L6Script>(); }

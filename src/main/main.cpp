@@ -7,6 +7,7 @@
 #include "firearms/FirearmsTypes.h"
 #include "gamestate/GamestateTypes.h"
 #include "levels/LevelsTypes.h"
+#include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameSession.h"
 #include "platform/app/HeadlessRunner.h"
@@ -15,7 +16,6 @@
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/kits/first_person/FirstPersonKit.h"
 #include "platform/kits/third_person/ThirdPersonKit.h"
-#include "platform/app/Application.h"
 #include "services/SdkSystem.h"
 #include "services/ServicesTypes.h"
 

@@ -42,9 +42,8 @@ std::optional<engine::sdk::AdPosition> position_of(int32_t code, std::string_vie
 AdMediation::AdHandler impression_reporter(SdkSystem* sdk, engine::MainThreadQueue* main_thread) {
     return [sdk, main_thread](const std::string&, const AdInfo& info) {
         std::vector<engine::sdk::Parameter> parameters = {
-            {"ad_platform", "AppLovin"},          {"ad_source", info.network_name},
-            {"ad_unit_name", info.ad_unit_identifier}, {"ad_format", info.format},
-            {"value", info.revenue},              {"currency", "USD"},
+            {"ad_platform", "AppLovin"}, {"ad_source", info.network_name}, {"ad_unit_name", info.ad_unit_identifier},
+            {"ad_format", info.format},  {"value", info.revenue},          {"currency", "USD"},
         };
         main_thread->post([sdk, parameters = std::move(parameters)] {
             if (FbAnalytics::ins && FbAnalytics::ins->analyticsReady)
@@ -84,9 +83,10 @@ void AdsManagerWrapper::on_create() {
     Instance = this;
     sdk_ = world().system<SdkSystem>();
     if (!sdk_)
-        engine::log_warning("object \"{}\", AdsManagerWrapper: the world has no SdkSystem (install_services); "
-                            "no ad will be shown",
-                            name());
+        engine::log_warning(
+            "object \"{}\", AdsManagerWrapper: the world has no SdkSystem (install_services); "
+            "no ad will be shown",
+            name());
     world().keep_across_scenes(game_object());
 }
 
@@ -129,10 +129,12 @@ void AdsManagerWrapper::OnSdkInitialized() {
 
     // These run on the SDK's thread; they hold copies of what they need, never this component.
     AdMediation* sdk_ads = &ads;
-    ads.set_hidden_handler(AdFormat::interstitial,
-                           [sdk_ads, unit = InterID](const std::string&, const AdInfo&) { sdk_ads->load_interstitial(unit); });
-    ads.set_hidden_handler(AdFormat::rewarded,
-                           [sdk_ads, unit = RewardedID](const std::string&, const AdInfo&) { sdk_ads->load_rewarded_ad(unit); });
+    ads.set_hidden_handler(AdFormat::interstitial, [sdk_ads, unit = InterID](const std::string&, const AdInfo&) {
+        sdk_ads->load_interstitial(unit);
+    });
+    ads.set_hidden_handler(AdFormat::rewarded, [sdk_ads, unit = RewardedID](const std::string&, const AdInfo&) {
+        sdk_ads->load_rewarded_ad(unit);
+    });
     engine::MainThreadQueue* main_thread = &world().main_thread();
     for (AdFormat format :
          {AdFormat::rewarded, AdFormat::banner, AdFormat::mrec, AdFormat::interstitial, AdFormat::app_open})

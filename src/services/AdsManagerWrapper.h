@@ -24,7 +24,7 @@
 namespace engine {
 class MainThreadQueue;
 class Text;
-}
+}  // namespace engine
 
 class AdsManagerWrapper : public engine::Behaviour {
 public:

@@ -30,9 +30,10 @@ void FbAnalytics::on_create() {
             if (self) self->OnDependencyCheck(static_cast<int32_t>(s));
         });
     } else {
-        engine::log_warning("object \"{}\", FbAnalytics: the world has no SdkSystem (install_services); "
-                            "analytics stays off",
-                            name());
+        engine::log_warning(
+            "object \"{}\", FbAnalytics: the world has no SdkSystem (install_services); "
+            "analytics stays off",
+            name());
     }
     world().keep_across_scenes(game_object());
 }

@@ -7,8 +7,12 @@ void OnEventAd::reflect(engine::Registry<OnEventAd>& r) { r.field("type", &OnEve
 void OnEventAd::on_enable() {
     if (!AdsManagerWrapper::Instance) return;
     switch (type) {
-        case AdType::Int: AdsManagerWrapper::Instance->ShowInterstitial(); break;
-        case AdType::RectBanner: AdsManagerWrapper::Instance->ShowRectBanner(AdsManagerWrapper::RectBannerPos); break;
+        case AdType::Int:
+            AdsManagerWrapper::Instance->ShowInterstitial();
+            break;
+        case AdType::RectBanner:
+            AdsManagerWrapper::Instance->ShowRectBanner(AdsManagerWrapper::RectBannerPos);
+            break;
     }
 }
 

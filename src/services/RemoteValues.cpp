@@ -54,9 +54,10 @@ void RemoteValues::on_create() {
 void RemoteValues::iniliaze() {
     if (is_initialized) return;
     if (!sdk_) {
-        engine::log_warning("object \"{}\", RemoteValues: the world has no SdkSystem (install_services); "
-                            "the defaults stay in force",
-                            name());
+        engine::log_warning(
+            "object \"{}\", RemoteValues: the world has no SdkSystem (install_services); "
+            "the defaults stay in force",
+            name());
         return;
     }
     defaults.clear();
@@ -77,9 +78,15 @@ void RemoteValues::FetchDataAsync() {
     engine::sdk::RemoteConfig* config = &sdk_->remote_config();
     config->fetch(fetch_cache_expiry, [config](engine::sdk::TaskStatus task) {
         switch (task) {
-            case engine::sdk::TaskStatus::cancelled: log("Fetch canceled."); break;
-            case engine::sdk::TaskStatus::faulted: log("Fetch encountered an error."); break;
-            case engine::sdk::TaskStatus::completed: log("Fetch completed successfully!"); break;
+            case engine::sdk::TaskStatus::cancelled:
+                log("Fetch canceled.");
+                break;
+            case engine::sdk::TaskStatus::faulted:
+                log("Fetch encountered an error.");
+                break;
+            case engine::sdk::TaskStatus::completed:
+                log("Fetch completed successfully!");
+                break;
         }
         const engine::sdk::FetchInfo info = config->fetch_info();
         switch (info.last_fetch_status) {
@@ -93,11 +100,16 @@ void RemoteValues::FetchDataAsync() {
                     case engine::sdk::FetchFailureReason::throttled:
                         log("Fetch throttled until " + date_time_text(info.throttled_until));
                         break;
-                    case engine::sdk::FetchFailureReason::error: log("Fetch failed for unknown reason"); break;
-                    case engine::sdk::FetchFailureReason::invalid: break;
+                    case engine::sdk::FetchFailureReason::error:
+                        log("Fetch failed for unknown reason");
+                        break;
+                    case engine::sdk::FetchFailureReason::invalid:
+                        break;
                 }
                 break;
-            case engine::sdk::FetchStatus::pending: log("Latest Fetch call still pending."); break;
+            case engine::sdk::FetchStatus::pending:
+                log("Latest Fetch call still pending.");
+                break;
         }
     });
 }
@@ -112,9 +124,7 @@ bool RemoteValues::isFloorIDEnabled() { return is_initialized ? getRemoteValue(k
 
 bool RemoteValues::isOpenAdEnabled() { return is_initialized ? getRemoteValue(key_open_ad).bool_value() : true; }
 
-std::string RemoteValues::ReturnAdIds() {
-    return is_initialized ? getRemoteValue(key_ad_ids).string_value() : AdIds;
-}
+std::string RemoteValues::ReturnAdIds() { return is_initialized ? getRemoteValue(key_ad_ids).string_value() : AdIds; }
 
 double RemoteValues::ModeNumberPos() { return is_initialized ? getRemoteValue(key_mode_test).double_value() : 0.0; }
 
@@ -133,6 +143,6 @@ bool RemoteValues::isDealayCompleteForAds() {
 }
 
 void RemoteValues::setTime1ForAds() {
-    Time1ForAds = sdk_ ? sdk_->utc_now() : std::chrono::time_point_cast<std::chrono::microseconds>(
-                                                   std::chrono::system_clock::now());
+    Time1ForAds = sdk_ ? sdk_->utc_now()
+                       : std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
 }

@@ -8,9 +8,7 @@ UtcTime utc_time_long_ago() {
     return time_point_cast<microseconds>(sys_days{year{1} / January / 1});
 }
 
-double seconds_between(UtcTime from, UtcTime to) {
-    return std::chrono::duration<double>(to - from).count();
-}
+double seconds_between(UtcTime from, UtcTime to) { return std::chrono::duration<double>(to - from).count(); }
 
 SdkSystem::SdkSystem(const SdkSettings& settings, const std::filesystem::path& data_folder)
     : analytics_(std::make_unique<engine::sdk::Analytics>(settings.analytics, data_folder)),

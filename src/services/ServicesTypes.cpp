@@ -16,8 +16,8 @@
 #include "services/TopBanner.h"
 
 void register_services_types() {
-    engine::reflect_enum<OnEventAd::AdType>({{"RectBanner", OnEventAd::AdType::RectBanner},
-                                             {"Int", OnEventAd::AdType::Int}});
+    engine::reflect_enum<OnEventAd::AdType>(
+        {{"RectBanner", OnEventAd::AdType::RectBanner}, {"Int", OnEventAd::AdType::Int}});
     engine::component_type<FbAnalytics>();
     engine::component_type<AdsManagerWrapper>();
     engine::component_type<RemoteValues>();

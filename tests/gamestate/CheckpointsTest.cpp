@@ -129,9 +129,7 @@ struct GunCase {
     int stored_after;
 };
 
-void PrintTo(const GunCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const GunCase& c, std::ostream* os) { *os << c.name; }
 
 class SavePointGunTest : public SavePointTest, public ::testing::WithParamInterface<GunCase> {};
 
@@ -155,9 +153,7 @@ struct PassedCase {
     int save_point;
 };
 
-void PrintTo(const PassedCase& c, std::ostream* os) {
-    *os << "stored " << c.stored << ", save point " << c.save_point;
-}
+void PrintTo(const PassedCase& c, std::ostream* os) { *os << "stored " << c.stored << ", save point " << c.save_point; }
 
 class PassedSavePointTest : public SavePointTest, public ::testing::WithParamInterface<PassedCase> {};
 

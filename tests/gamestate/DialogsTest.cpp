@@ -180,9 +180,7 @@ struct SwitchCase {
     bool ends_in_fps;
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class SwitchControllerTest : public DialogsTest, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -235,9 +233,7 @@ struct RewardCase {
     int doubled;
 };
 
-void PrintTo(const RewardCase& c, std::ostream* os) {
-    *os << "earnings " << c.earnings;
-}
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << "earnings " << c.earnings; }
 
 class RewardTest : public DialogsTest, public ::testing::WithParamInterface<RewardCase> {};
 

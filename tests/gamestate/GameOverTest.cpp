@@ -99,9 +99,7 @@ struct ReviveCase {
     bool moved;
 };
 
-void PrintTo(const ReviveCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ReviveCase& c, std::ostream* os) { *os << c.name; }
 
 class ReviveTest : public GameOverTest, public ::testing::WithParamInterface<ReviveCase> {};
 

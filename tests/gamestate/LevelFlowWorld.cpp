@@ -11,10 +11,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneManager.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
+#include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/sdk/analytics/EventCapture.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManagerWrapper.h"
@@ -45,25 +45,15 @@ LevelFlowWorld::LevelFlowWorld() {
 
 LevelFlowWorld::~LevelFlowWorld() = default;
 
-engine::PrefStore& LevelFlowWorld::prefs() {
-    return tw_.prefs();
-}
+engine::PrefStore& LevelFlowWorld::prefs() { return tw_.prefs(); }
 
-engine::SceneManager& LevelFlowWorld::scenes() {
-    return tw_.scenes();
-}
+engine::SceneManager& LevelFlowWorld::scenes() { return tw_.scenes(); }
 
-std::vector<std::string> LevelFlowWorld::events() const {
-    return capture_->names();
-}
+std::vector<std::string> LevelFlowWorld::events() const { return capture_->names(); }
 
-void LevelFlowWorld::clear_events() {
-    capture_->clear();
-}
+void LevelFlowWorld::clear_events() { capture_->clear(); }
 
-engine::Vector3 LevelRig::start_position(int n) const {
-    return starts.at(n - 1)->transform().position();
-}
+engine::Vector3 LevelRig::start_position(int n) const { return starts.at(n - 1)->transform().position(); }
 
 namespace {
 

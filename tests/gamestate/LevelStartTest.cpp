@@ -27,9 +27,7 @@ struct StartCase {
     bool heroine_brought_in;
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelStart : public ::testing::TestWithParam<StartCase> {};
 
@@ -70,12 +68,11 @@ TEST_P(LevelStart, ActivatesTheLevelsUpToTheStoredOneAndPlacesTheHeroine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredLevels, LevelStart,
-    ::testing::Values(StartCase{"FreshInstall", 0, 6, "Level_0", 1, true},
-                      StartCase{"Level3OfFive", 3, 5, "Level_3", 3, true},
-                      StartCase{"Level6", 6, 6, "Level_6", 6, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StoredLevels, LevelStart,
+                         ::testing::Values(StartCase{"FreshInstall", 0, 6, "Level_0", 1, true},
+                                           StartCase{"Level3OfFive", 3, 5, "Level_3", 3, true},
+                                           StartCase{"Level6", 6, 6, "Level_6", 6, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelStartTest, LevelsAboveTheCurrentOneKeepTheSceneState) {
     LevelFlowWorld w;
@@ -120,8 +117,8 @@ TEST(LevelStartTest, PutsTheLevelRunStateBackAndClearsTheKillCounters) {
 TEST(LevelStartTest, CreationHidesThePanelsAndCaptions) {
     LevelFlowWorld w;
     LevelRig rig = levelflow_test::build_level_rig(w);
-    for (engine::GameObject* hidden : {rig.pauseDialog, rig.gameOverPanel, rig.completeText, rig.faildText,
-                                       rig.rewardBtn})
+    for (engine::GameObject* hidden :
+         {rig.pauseDialog, rig.gameOverPanel, rig.completeText, rig.faildText, rig.rewardBtn})
         EXPECT_FALSE(hidden->active_self()) << hidden->name();
 }
 

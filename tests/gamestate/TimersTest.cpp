@@ -63,8 +63,8 @@ TEST_F(TimerTest, ToggleAnswersTrueOncePerIntervalAndCountsIt) {
             tw.step(1, dt);
             if (timer.Toggle()) toggled_at.push_back(tw->time().time_since_level_load() - began);
         }
-        const std::vector<double> expected = dt == 0.25f ? std::vector<double>{1.0, 2.0, 3.0}
-                                                         : std::vector<double>{1.2, 2.4, 3.6};
+        const std::vector<double> expected =
+            dt == 0.25f ? std::vector<double>{1.0, 2.0, 3.0} : std::vector<double>{1.2, 2.4, 3.6};
         ASSERT_EQ(toggled_at.size(), expected.size()) << "frame time " << dt;
         for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(toggled_at[i], expected[i], 1e-4);
         EXPECT_EQ(timer.GetToggleCount(), 3);

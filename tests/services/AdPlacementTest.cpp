@@ -60,8 +60,8 @@ const PlacementCase placement_cases[] = {
     {"Ads_Handler 2", [](engine::GameObject& o) { o.add<Ads_Handler>().adType = 2; }, nothing, nothing},
     {"OnEventAd Int", [](engine::GameObject& o) { o.add<OnEventAd>().type = OnEventAd::AdType::Int; }, interstitial,
      interstitial},
-    {"OnEventAd RectBanner",
-     [](engine::GameObject& o) { o.add<OnEventAd>().type = OnEventAd::AdType::RectBanner; }, rect, nothing},
+    {"OnEventAd RectBanner", [](engine::GameObject& o) { o.add<OnEventAd>().type = OnEventAd::AdType::RectBanner; },
+     rect, nothing},
 };
 
 }  // namespace
@@ -184,8 +184,10 @@ public:
     void Closed() { calls.push_back("Closed"); }
     void Gone() { calls.push_back("Gone"); }
     static void reflect(engine::Registry<Counter>& r) {
-        r.op("Opened", &Counter::Opened).op("Started", &Counter::Started).op("Closed", &Counter::Closed).op(
-            "Gone", &Counter::Gone);
+        r.op("Opened", &Counter::Opened)
+            .op("Started", &Counter::Started)
+            .op("Closed", &Counter::Closed)
+            .op("Gone", &Counter::Gone);
     }
 };
 

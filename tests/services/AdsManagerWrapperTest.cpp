@@ -171,7 +171,7 @@ TEST(AdsManagerWrapper, AVideoThatIsNotReadyIsLoadedAndItsActionNeverRuns) {
     ServicesWorld s;
     AdsManagerWrapper& m = s.started_ads_manager();
     std::vector<std::string> ran;
-    m.ShowRewardedVideo([&] { ran.push_back("first"); });  // takes the loaded video
+    m.ShowRewardedVideo([&] { ran.push_back("first"); });   // takes the loaded video
     m.ShowRewardedVideo([&] { ran.push_back("second"); });  // none ready: loads, drops the action
     s.ads().wait_idle();
     EXPECT_TRUE(s.ads().is_rewarded_ad_ready(rewarded_id));
@@ -283,10 +283,9 @@ TEST(AdsManagerWrapper, EveryImpressionSendsAdImpressionWithItsSixParameters) {
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].name, "ad_impression");
         using P = engine::sdk::Parameter;
-        EXPECT_EQ(events[0].parameters,
-                  (std::vector<P>{P("ad_platform", "AppLovin"), P("ad_source", "Some Network"),
-                                  P("ad_unit_name", *c.unit), P("ad_format", c.format), P("value", 0.25),
-                                  P("currency", "USD")}));
+        EXPECT_EQ(events[0].parameters, (std::vector<P>{P("ad_platform", "AppLovin"), P("ad_source", "Some Network"),
+                                                        P("ad_unit_name", *c.unit), P("ad_format", c.format),
+                                                        P("value", 0.25), P("currency", "USD")}));
     }
 }
 
@@ -297,7 +296,7 @@ TEST(AdsManagerWrapper, NoAdImpressionWhileAnalyticsIsOff) {
     s.settle();
     s.ads().dismiss_fullscreen();
     m.ShowRectBanner(8);
-    s.ads().wait_idle();  // this impression now waits in the main-thread queue...
+    s.ads().wait_idle();                         // this impression now waits in the main-thread queue...
     FbAnalytics& logger = s.analytics_logger();  // ...ahead of the logger's dependency answer
     s.w.step();
     ASSERT_TRUE(logger.analyticsReady);

@@ -4,8 +4,8 @@
 
 #include "ServicesWorld.h"
 
-using services_test::ServicesWorld;
 using engine::sdk::DependencyStatus;
+using services_test::ServicesWorld;
 
 TEST(FbAnalytics, PlainEventsBeforeTheCheckAnswersAreLostIntegerEventsPassOn) {
     ServicesWorld s;
@@ -28,9 +28,8 @@ TEST(FbAnalytics, PlainEventsBeforeTheCheckAnswersAreLostIntegerEventsPassOn) {
 }
 
 TEST(FbAnalytics, AFailedCheckLeavesAnalyticsOffAndRemoteValuesUnstarted) {
-    ServicesWorld s([](SdkSettings& settings) {
-        settings.analytics.dependency_status = DependencyStatus::unavailable_missing;
-    });
+    ServicesWorld s(
+        [](SdkSettings& settings) { settings.analytics.dependency_status = DependencyStatus::unavailable_missing; });
     RemoteValues& remote = s.w.create_with<RemoteValues>("RemoteValues");
     FbAnalytics& logger = s.analytics_logger();
     s.settle();

@@ -43,7 +43,7 @@ const ModeCase mode_cases[] = {
     {"1", {"OpenWorld", "Title", "Story", "Survival"}},
     {"2.9", {"Survival", "Title", "Story", "OpenWorld"}},  // truncated towards zero
     {"-0.5", {"Story", "Title", "OpenWorld", "Survival"}},
-    {"3", as_built},   // past the last entry
+    {"3", as_built},  // past the last entry
     {"-1", as_built},
     {"\"many\"", {"Story", "Title", "OpenWorld", "Survival"}},  // not a number: read as 0
 };

@@ -88,7 +88,8 @@ struct FetchCase {
 const FetchCase fetch_cases[] = {
     {FetchOutcome::success,
      {"RemoteConfig::Fetch completed successfully!", "RemoteConfig::Remote data loaded and ready (last fetch time "}},
-    {FetchOutcome::error, {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch failed for unknown reason"}},
+    {FetchOutcome::error,
+     {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch failed for unknown reason"}},
     {FetchOutcome::throttled, {"RemoteConfig::Fetch encountered an error.", "RemoteConfig::Fetch throttled until "}},
     // A cancelled first fetch leaves no status behind: nothing more is said.
     {FetchOutcome::cancelled, {"RemoteConfig::Fetch canceled."}},
@@ -108,8 +109,7 @@ TEST(RemoteValues, EachFetchOutcomeWritesItsLinesAndOnlySuccessChangesTheValues)
         const auto lines = remote_config_lines(s.w.log());
         ASSERT_EQ(lines.size(), c.lines.size() + 1) << ::testing::PrintToString(lines);
         EXPECT_EQ(lines[0], "RemoteConfig::Fetching data...");
-        for (size_t i = 0; i < c.lines.size(); ++i)
-            EXPECT_EQ(lines[i + 1].rfind(c.lines[i], 0), 0u) << lines[i + 1];
+        for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i + 1].rfind(c.lines[i], 0), 0u) << lines[i + 1];
         EXPECT_EQ(r.ModeNumberPos(), c.outcome == FetchOutcome::success ? 0.0 : 1.0);
     }
 }
@@ -133,8 +133,8 @@ TEST(RemoteValues, TheThrottleEndIsWrittenAsADateTime) {
     s.sdk->remote_config().wait_idle();
     const auto info = s.sdk->remote_config().fetch_info();
     const auto end = std::chrono::system_clock::to_time_t(info.throttled_until);
-    EXPECT_TRUE(s.w.log().contains(fmt::format("RemoteConfig::Fetch throttled until {:%Y-%m-%d %H:%M:%S} UTC",
-                                               fmt::gmtime(end))));
+    EXPECT_TRUE(s.w.log().contains(
+        fmt::format("RemoteConfig::Fetch throttled until {:%Y-%m-%d %H:%M:%S} UTC", fmt::gmtime(end))));
 }
 
 TEST(RemoteValues, AdDelayTestPassesFirstThenOnlyAfterMoreThanAdDelaySeconds) {

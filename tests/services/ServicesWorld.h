@@ -64,9 +64,7 @@ public:
         sdk->remote_config().wait_idle();
     }
 
-    void write_remote(const std::string& json) {
-        engine::testing::write_file(folder / "remote_config.json", json);
-    }
+    void write_remote(const std::string& json) { engine::testing::write_file(folder / "remote_config.json", json); }
 
     FbAnalytics& analytics_logger() { return w.create_with<FbAnalytics>("FbAnalytics"); }
     /// An analytics logger whose dependency check has answered.
@@ -102,8 +100,8 @@ public:
     engine::testing::TestWorld w;
     SdkSystem* sdk = nullptr;
     std::unique_ptr<engine::sdk::EventCapture> events;
-    UtcTime now = std::chrono::time_point_cast<std::chrono::microseconds>(
-        std::chrono::sys_days{std::chrono::year{2024} / 5 / 1});
+    UtcTime now =
+        std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::sys_days{std::chrono::year{2024} / 5 / 1});
 };
 
 }  // namespace services_test

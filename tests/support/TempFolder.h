@@ -35,12 +35,11 @@ inline std::vector<std::string> read_lines(const std::filesystem::path& file) {
 }
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         const std::filesystem::path root = std::filesystem::temp_directory_path();
         std::string pattern = (root / "gs-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder in " + root.string());
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder in " + root.string());
         path_ = pattern;
     }
     ~TempFolder() {
@@ -61,7 +60,7 @@ class TempFolder {
         return file;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -69,13 +69,9 @@ PrefStore& TestWorld::prefs() {
     return world_->add_system<PrefsSystem>(PrefStore::in_memory()).store();
 }
 
-void TestWorld::pause(bool paused) {
-    app().set_paused(paused);
-}
+void TestWorld::pause(bool paused) { app().set_paused(paused); }
 
-void TestWorld::focus(bool focused) {
-    app().set_focused(focused);
-}
+void TestWorld::focus(bool focused) { app().set_focused(focused); }
 
 const std::filesystem::path& TestWorld::data_dir() {
     if (!temp_dir_) temp_dir_.emplace();

@@ -33,7 +33,7 @@ class SceneManager;
 namespace engine::testing {
 
 class TestWorld {
-  public:
+public:
     static constexpr float default_dt = 1.0f / 60.0f;
 
     explicit TestWorld(uint64_t seed = 0);
@@ -79,7 +79,7 @@ class TestWorld {
     /// The application's data folder: a temporary folder removed with the test world.
     const std::filesystem::path& data_dir();
 
-  private:
+private:
     LogCapture log_;                      // outlives the world so its closing lines are captured too
     std::optional<TempFolder> temp_dir_;  // made on first use; outlives the world
     std::unique_ptr<World> world_;

@@ -49,15 +49,14 @@ struct AnimationClip {
 };
 
 class AnimationClipAsset : public Asset {
-  public:
+public:
     AnimationClip clip;
 };
 
 /// Reads a clip from a JSON file, or from JSON text when `path_or_json` starts with '{'. On
 /// failure returns null with the reason and its place in *error (or in the log when error is
 /// null).
-std::shared_ptr<AnimationClipAsset> load_animation_clip(const std::string& path_or_json,
-                                                        std::string* error = nullptr);
+std::shared_ptr<AnimationClipAsset> load_animation_clip(const std::string& path_or_json, std::string* error = nullptr);
 std::shared_ptr<AnimationClipAsset> parse_animation_clip(std::string_view json_text, std::string_view source,
                                                          std::string* error = nullptr);
 

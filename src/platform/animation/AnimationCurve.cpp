@@ -9,8 +9,7 @@ float evaluate_curve(const AnimationCurve& curve, float t) {
     if (t <= curve.front().time) return curve.front().value;
     if (t >= curve.back().time) return curve.back().value;
     // The first key after t; curves are a handful of keys, so the search is short either way.
-    auto after = std::upper_bound(curve.begin(), curve.end(), t,
-                                  [](float x, const CurveKey& k) { return x < k.time; });
+    auto after = std::upper_bound(curve.begin(), curve.end(), t, [](float x, const CurveKey& k) { return x < k.time; });
     const CurveKey& b = *after;
     const CurveKey& a = *(after - 1);
     const float span = b.time - a.time;

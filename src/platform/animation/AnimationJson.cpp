@@ -62,8 +62,7 @@ const char* kind(const json& v) {
 void only_keys(const json& obj, const std::string& place, std::initializer_list<const char*> allowed) {
     if (!obj.is_object()) fail(place, fmt::format("expected an object, got {}", kind(obj)));
     for (const auto& [key, value] : obj.items()) {
-        if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) !=
-            allowed.end())
+        if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) != allowed.end())
             continue;
         std::string list;
         for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
@@ -130,8 +129,8 @@ AnimationCurve curve(const json& v, const std::string& place) {
             fail(p, fmt::format("expected a key [time, value], got {}", kind(v[i])));
         CurveKey k{number(v[i][0], item(p, 0)), number(v[i][1], item(p, 1))};
         if (!keys.empty() && k.time < keys.back().time)
-            fail(p, fmt::format("key time {} comes before the previous key's {}; keys go in time order",
-                                k.time, keys.back().time));
+            fail(p, fmt::format("key time {} comes before the previous key's {}; keys go in time order", k.time,
+                                keys.back().time));
         keys.push_back(k);
     }
     return keys;
@@ -158,8 +157,7 @@ json parse(std::string_view json_text) {
 }
 
 /// The file's text, or the text itself when it starts with '{'; `source` is set to name it.
-bool read_source(const std::string& path_or_json, std::string& content, std::string& source,
-                 std::string& why) {
+bool read_source(const std::string& path_or_json, std::string& content, std::string& source, std::string& why) {
     const size_t first = path_or_json.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && path_or_json[first] == '{') {
         content = path_or_json;
@@ -254,18 +252,15 @@ AnimatorCondition condition(const AnimatorController& c, const json& v, const st
     cond.parameter = parameter_index(c, need(v, "parameter", place), at(place, "parameter"));
     const AnimatorParameter& p = c.parameters[static_cast<size_t>(cond.parameter)];
     const std::string mode = text(need(v, "mode", place), at(place, "mode"));
-    const bool is_switch =
-        p.type == AnimatorParameterType::boolean || p.type == AnimatorParameterType::trigger;
+    const bool is_switch = p.type == AnimatorParameterType::boolean || p.type == AnimatorParameterType::trigger;
     bool numeric = true;
     if (mode == "if" || mode == "ifNot") {
         if (!is_switch)
-            fail(at(place, "mode"),
-                 fmt::format("\"{}\" tests bools and triggers; \"{}\" is a number", mode, p.name));
+            fail(at(place, "mode"), fmt::format("\"{}\" tests bools and triggers; \"{}\" is a number", mode, p.name));
         cond.mode = mode == "if" ? AnimatorConditionMode::if_true : AnimatorConditionMode::if_false;
         numeric = false;
     } else if (mode == "greater" || mode == "less") {
-        if (is_switch)
-            fail(at(place, "mode"), fmt::format("\"{}\" compares numbers; \"{}\" is not one", mode, p.name));
+        if (is_switch) fail(at(place, "mode"), fmt::format("\"{}\" compares numbers; \"{}\" is not one", mode, p.name));
         cond.mode = mode == "greater" ? AnimatorConditionMode::greater : AnimatorConditionMode::less;
     } else if (mode == "equals" || mode == "notEqual") {
         if (p.type != AnimatorParameterType::integer)
@@ -286,9 +281,8 @@ AnimatorCondition condition(const AnimatorController& c, const json& v, const st
 AnimatorTransition transition(const AnimatorController& c, const AnimatorLayer& layer, const json& v,
                               const std::string& place, bool any_state) {
     if (any_state) {
-        only_keys(
-            v, place,
-            {"to", "conditions", "duration", "fixedDuration", "exitTime", "offset", "canTransitionToSelf"});
+        only_keys(v, place,
+                  {"to", "conditions", "duration", "fixedDuration", "exitTime", "offset", "canTransitionToSelf"});
     } else {
         only_keys(v, place, {"to", "conditions", "duration", "fixedDuration", "exitTime", "offset"});
     }
@@ -345,8 +339,7 @@ void read_state_body(const AnimatorController& c, AnimatorState& s, const json& 
 
     if (const json* curves = find(v, "curves")) {
         const std::string cp = at(place, "curves");
-        if (!curves->is_object())
-            fail(cp, fmt::format("expected an object of parameter names, got {}", kind(*curves)));
+        if (!curves->is_object()) fail(cp, fmt::format("expected an object of parameter names, got {}", kind(*curves)));
         for (const auto& [name, keys] : curves->items()) {
             const std::string kp = at(cp, name);
             StateParameterCurve pc;
@@ -391,8 +384,7 @@ void read_state_body(const AnimatorController& c, AnimatorState& s, const json& 
                             f.numbers.push_back(number(value[k], item(at(fp, name), k)));
                     } else {
                         fail(at(fp, name),
-                             fmt::format("expected a bool, number, string or array of numbers, got {}",
-                                         kind(value)));
+                             fmt::format("expected a bool, number, string or array of numbers, got {}", kind(value)));
                     }
                     entry.fields.push_back(std::move(f));
                 }
@@ -425,18 +417,15 @@ void read_layers(const json& root, AnimatorController& c) {
         if (states.empty()) fail(sp, "a layer needs at least one state");
         for (size_t si = 0; si < states.size(); ++si) {
             const std::string ip = item(sp, si);
-            only_keys(
-                states[si], ip,
-                {"name", "length", "speed", "loop", "rootMotion", "curves", "behaviours", "transitions"});
+            only_keys(states[si], ip,
+                      {"name", "length", "speed", "loop", "rootMotion", "curves", "behaviours", "transitions"});
             AnimatorState s;
             s.name = text(need(states[si], "name", ip), at(ip, "name"));
             if (s.name.empty() || s.name.front() == '.' || s.name.back() == '.' ||
                 s.name.find("..") != std::string::npos)
-                fail(at(ip, "name"),
-                     fmt::format("\"{}\" is no state name (\"State\" or \"Group.State\")", s.name));
+                fail(at(ip, "name"), fmt::format("\"{}\" is no state name (\"State\" or \"Group.State\")", s.name));
             for (const AnimatorState& other : layer.states)
-                if (other.name == s.name)
-                    fail(item(sp, si, s.name), "a second state of this name in the layer");
+                if (other.name == s.name) fail(item(sp, si, s.name), "a second state of this name in the layer");
             layer.states.push_back(std::move(s));
         }
         for (size_t si = 0; si < states.size(); ++si) {
@@ -490,8 +479,7 @@ std::shared_ptr<AnimatorController> controller_from(const json& root, const std:
 }
 
 /// A clip needs its name (players find clips by name), except in the catalogue, which names it.
-std::shared_ptr<AnimationClipAsset> clip_from(const json& root, const std::string& fallback_name,
-                                              bool needs_name) {
+std::shared_ptr<AnimationClipAsset> clip_from(const json& root, const std::string& fallback_name, bool needs_name) {
     auto asset = std::make_shared<AnimationClipAsset>();
     AnimationClip& clip = asset->clip;
     only_keys(root, "", {"name", "length", "wrapMode", "curves"});
@@ -522,31 +510,29 @@ std::shared_ptr<AnimationClipAsset> clip_from(const json& root, const std::strin
 /// the assets folder.
 template <class A>
 AssetCatalog::JsonFactory catalogue_factory(std::filesystem::path root,
-                                            std::shared_ptr<A> (*from_json)(const json&,
-                                                                            const std::string&)) {
-    return
-        [root = std::move(root), from_json](const json& entry, std::string& error) -> std::shared_ptr<Asset> {
-            try {
-                if (entry.is_object() && entry.size() == 1 && entry.contains("file")) {
-                    const std::filesystem::path file = root / text(entry["file"], "file");
-                    std::string content, source, why;
-                    if (!read_source(file.string(), content, source, why)) {
-                        error = why;
-                        return nullptr;
-                    }
-                    try {
-                        return from_json(parse(content), stem(source));
-                    } catch (const LoadError& e) {
-                        error = fmt::format("{}: {}", source, e.text);
-                        return nullptr;
-                    }
+                                            std::shared_ptr<A> (*from_json)(const json&, const std::string&)) {
+    return [root = std::move(root), from_json](const json& entry, std::string& error) -> std::shared_ptr<Asset> {
+        try {
+            if (entry.is_object() && entry.size() == 1 && entry.contains("file")) {
+                const std::filesystem::path file = root / text(entry["file"], "file");
+                std::string content, source, why;
+                if (!read_source(file.string(), content, source, why)) {
+                    error = why;
+                    return nullptr;
                 }
-                return from_json(entry, {});
-            } catch (const LoadError& e) {
-                error = e.text;
-                return nullptr;
+                try {
+                    return from_json(parse(content), stem(source));
+                } catch (const LoadError& e) {
+                    error = fmt::format("{}: {}", source, e.text);
+                    return nullptr;
+                }
             }
-        };
+            return from_json(entry, {});
+        } catch (const LoadError& e) {
+            error = e.text;
+            return nullptr;
+        }
+    };
 }
 
 std::shared_ptr<AnimationClipAsset> catalogue_clip(const json& root, const std::string& fallback_name) {
@@ -562,8 +548,8 @@ void register_animation_assets(AssetCatalog& catalog) {
                           catalogue_factory<AnimationClipAsset>(catalog.root(), &catalogue_clip));
 }
 
-std::shared_ptr<AnimatorController> parse_animator_controller(std::string_view json_text,
-                                                              std::string_view source, std::string* error) {
+std::shared_ptr<AnimatorController> parse_animator_controller(std::string_view json_text, std::string_view source,
+                                                              std::string* error) {
     try {
         return controller_from(parse(json_text), stem(source));
     } catch (const LoadError& e) {
@@ -571,8 +557,7 @@ std::shared_ptr<AnimatorController> parse_animator_controller(std::string_view j
     }
 }
 
-std::shared_ptr<AnimatorController> load_animator_controller(const std::string& path_or_json,
-                                                             std::string* error) {
+std::shared_ptr<AnimatorController> load_animator_controller(const std::string& path_or_json, std::string* error) {
     std::string content, source, why;
     if (!read_source(path_or_json, content, source, why)) return give_up<AnimatorController>(why, error);
     return parse_animator_controller(content, source, error);

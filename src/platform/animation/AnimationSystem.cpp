@@ -31,18 +31,10 @@ void AnimationSystem::sweep(List<T>& list) {
     list.holes = false;
 }
 
-void AnimationSystem::add(Animator& animator) {
-    animators_.items.push_back(&animator);
-}
-void AnimationSystem::remove(Animator& animator) {
-    remove_from(animators_, animator);
-}
-void AnimationSystem::add(ClipPlayer& player) {
-    players_.items.push_back(&player);
-}
-void AnimationSystem::remove(ClipPlayer& player) {
-    remove_from(players_, player);
-}
+void AnimationSystem::add(Animator& animator) { animators_.items.push_back(&animator); }
+void AnimationSystem::remove(Animator& animator) { remove_from(animators_, animator); }
+void AnimationSystem::add(ClipPlayer& player) { players_.items.push_back(&player); }
+void AnimationSystem::remove(ClipPlayer& player) { remove_from(players_, player); }
 
 int AnimationSystem::animator_count() const {
     return static_cast<int>(std::count_if(animators_.items.begin(), animators_.items.end(),
@@ -50,8 +42,8 @@ int AnimationSystem::animator_count() const {
 }
 
 int AnimationSystem::clip_player_count() const {
-    return static_cast<int>(std::count_if(players_.items.begin(), players_.items.end(),
-                                          [](const ClipPlayer* p) { return p != nullptr; }));
+    return static_cast<int>(
+        std::count_if(players_.items.begin(), players_.items.end(), [](const ClipPlayer* p) { return p != nullptr; }));
 }
 
 void AnimationSystem::simulate_physics(World& world, float step) {
@@ -59,8 +51,7 @@ void AnimationSystem::simulate_physics(World& world, float step) {
     const size_t n = animators_.items.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_.items[i];
-        if (a && a->update_mode == AnimatorUpdateMode::animate_physics && a->is_active_and_enabled())
-            a->update(step);
+        if (a && a->update_mode == AnimatorUpdateMode::animate_physics && a->is_active_and_enabled()) a->update(step);
     }
     --animators_.passes;
     sweep(animators_);
@@ -73,8 +64,7 @@ void AnimationSystem::after_update(World& world) {
     const size_t n = animators_.items.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_.items[i];
-        if (!a || a->update_mode == AnimatorUpdateMode::animate_physics || !a->is_active_and_enabled())
-            continue;
+        if (!a || a->update_mode == AnimatorUpdateMode::animate_physics || !a->is_active_and_enabled()) continue;
         a->update(a->update_mode == AnimatorUpdateMode::unscaled_time ? unscaled : scaled);
     }
     --animators_.passes;

@@ -21,7 +21,7 @@ class ClipPlayer;
 class World;
 
 class AnimationSystem : public System {
-  public:
+public:
     void add(Animator& animator);
     void remove(Animator& animator);
     void add(ClipPlayer& player);
@@ -32,7 +32,7 @@ class AnimationSystem : public System {
     void simulate_physics(World& world, float step) override;
     void after_update(World& world) override;
 
-  private:
+private:
     template <class T>
     struct List {
         std::vector<T*> items;

@@ -18,9 +18,7 @@ namespace {
 
 // Keys of the errors an animator reports once: what went wrong, and the id it concerns.
 enum class Report : uint64_t { no_controller = 1, no_parameter, wrong_type, no_state, no_layer };
-uint64_t report_key(Report r, int id = 0) {
-    return (static_cast<uint64_t>(r) << 32) | static_cast<uint32_t>(id);
-}
+uint64_t report_key(Report r, int id = 0) { return (static_cast<uint64_t>(r) << 32) | static_cast<uint32_t>(id); }
 
 const char* type_word(AnimatorParameterType t) {
     switch (t) {
@@ -135,9 +133,8 @@ void Animator::bind() {
                 }
                 std::unique_ptr<StateMachineBehaviour> b = type->create();
                 if (std::string bad = apply_state_behaviour_fields(*type, *b, entry.fields); !bad.empty())
-                    problems.push_back(
-                        fmt::format("state \"{}\", behaviour {}: {}; the rest keep their defaults",
-                                    s.full_name, entry.type, bad));
+                    problems.push_back(fmt::format("state \"{}\", behaviour {}: {}; the rest keep their defaults",
+                                                   s.full_name, entry.type, bad));
                 behaviours_.push_back(std::move(b));
             }
             behaviour_ranges_.emplace_back(begin, static_cast<uint32_t>(behaviours_.size()));
@@ -159,8 +156,7 @@ bool Animator::first_report(uint64_t key) const {
 }
 
 std::string Animator::describe() const {
-    return bound_ ? fmt::format("animator on object \"{}\" (controller \"{}\")", game_object().name(),
-                                bound_->name)
+    return bound_ ? fmt::format("animator on object \"{}\" (controller \"{}\")", game_object().name(), bound_->name)
                   : fmt::format("animator on object \"{}\"", game_object().name());
 }
 
@@ -186,8 +182,7 @@ Animator::Parameter* Animator::parameter(int id, std::string_view name, Animator
     sync_binding();
     if (!bound_) {
         if (first_report(report_key(Report::no_controller)))
-            log_error("{} has no controller; parameter {} is not there", describe(),
-                      parameter_label(id, name));
+            log_error("{} has no controller; parameter {} is not there", describe(), parameter_label(id, name));
         return nullptr;
     }
     const int i = bound_->find_parameter(id);
@@ -199,8 +194,8 @@ Animator::Parameter* Animator::parameter(int id, std::string_view name, Animator
     const AnimatorParameterType actual = bound_->parameters[static_cast<size_t>(i)].type;
     if (actual != type && !(or_trigger && actual == AnimatorParameterType::trigger)) {
         if (first_report(report_key(Report::wrong_type, id)))
-            log_error("{}: parameter {} is a {}, not a {}", describe(), parameter_label(id, name),
-                      type_word(actual), type_word(type));
+            log_error("{}: parameter {} is a {}, not a {}", describe(), parameter_label(id, name), type_word(actual),
+                      type_word(type));
         return nullptr;
     }
     return const_cast<Parameter*>(&params_[static_cast<size_t>(i)]);
@@ -215,8 +210,7 @@ void Animator::set_float(int id, float value, std::string_view name) {
     if (Parameter* p = parameter(id, name, AnimatorParameterType::floating, false)) p->f = value;
 }
 
-void Animator::set_float_damped(int id, float value, float damp_time, float delta_time,
-                                std::string_view name) {
+void Animator::set_float_damped(int id, float value, float damp_time, float delta_time, std::string_view name) {
     if (Parameter* p = parameter(id, name, AnimatorParameterType::floating, false))
         p->f = mathf::smooth_damp(p->f, value, p->damp_velocity, damp_time, mathf::infinity, delta_time);
 }
@@ -285,12 +279,9 @@ int Animator::get_layer_index(std::string_view layer_name) const {
     return bound_ ? bound_->find_layer(layer_name) : -1;
 }
 
-void Animator::request(int state_hash, int layer, float time, float duration, Blend blend,
-                       std::string_view name) {
+void Animator::request(int state_hash, int layer, float time, float duration, Blend blend, std::string_view name) {
     sync_binding();
-    auto label = [&] {
-        return name.empty() ? fmt::format("with id {}", state_hash) : fmt::format("\"{}\"", name);
-    };
+    auto label = [&] { return name.empty() ? fmt::format("with id {}", state_hash) : fmt::format("\"{}\"", name); };
     if (!bound_) {
         if (first_report(report_key(Report::no_controller)))
             log_error("{} has no controller; state {} cannot play", describe(), label());
@@ -307,10 +298,9 @@ void Animator::request(int state_hash, int layer, float time, float duration, Bl
     }
     if (si < 0) {
         if (first_report(report_key(Report::no_state, state_hash)))
-            log_error("{}", layer < 0
-                                ? fmt::format("{}: no layer has a state {}", describe(), label())
-                                : fmt::format("{}: layer \"{}\" has no state {}", describe(),
-                                              bound_->layers[static_cast<size_t>(layer)].name, label()));
+            log_error("{}", layer < 0 ? fmt::format("{}: no layer has a state {}", describe(), label())
+                                      : fmt::format("{}: layer \"{}\" has no state {}", describe(),
+                                                    bound_->layers[static_cast<size_t>(layer)].name, label()));
         return;
     }
     layers_[static_cast<size_t>(li)].request = Request{true, si, time, duration, blend};
@@ -318,13 +308,9 @@ void Animator::request(int state_hash, int layer, float time, float duration, Bl
 
 // --- root motion -----------------------------------------------------------------------------------
 
-Vector3 Animator::root_position() const {
-    return transform().position() + delta_position_;
-}
+Vector3 Animator::root_position() const { return transform().position() + delta_position_; }
 
-Quaternion Animator::root_rotation() const {
-    return (transform().rotation() * delta_rotation_).normalized();
-}
+Quaternion Animator::root_rotation() const { return (transform().rotation() * delta_rotation_).normalized(); }
 
 void Animator::set_move_handler(Behaviour& owner, std::function<void(Animator&)> handler) {
     move_owner_.reset(&owner);

@@ -59,7 +59,7 @@ class Transform;
 enum class AnimatorUpdateMode { normal, animate_physics, unscaled_time };
 
 class Animator : public Behaviour {
-  public:
+public:
     /// "From the state's start, or where it is when it is already the current state."
     static constexpr float unset_time = -std::numeric_limits<float>::infinity();
 
@@ -129,8 +129,7 @@ class Animator : public Behaviour {
                     float normalized_time = unset_time) {
         request(string_to_hash(state), layer, normalized_time, normalized_duration, Blend::normalized, state);
     }
-    void cross_fade(int state_hash, float normalized_duration, int layer = -1,
-                    float normalized_time = unset_time) {
+    void cross_fade(int state_hash, float normalized_duration, int layer = -1, float normalized_time = unset_time) {
         request(state_hash, layer, normalized_time, normalized_duration, Blend::normalized, {});
     }
     /// The same with the duration and the destination's start in seconds.
@@ -194,7 +193,7 @@ class Animator : public Behaviour {
 
     static void reflect(Registry<Animator>& r);
 
-  private:
+private:
     enum class Blend { none, normalized, fixed };
     struct Request {
         bool pending = false;
@@ -236,8 +235,7 @@ class Animator : public Behaviour {
     void set_bool(int id, bool value, std::string_view name, bool trigger_call = false);
     bool get_bool(int id, std::string_view name) const;
     /// The parameter slot for a typed access, or null (reported once).
-    Parameter* parameter(int id, std::string_view name, AnimatorParameterType type,
-                         bool bool_or_trigger) const;
+    Parameter* parameter(int id, std::string_view name, AnimatorParameterType type, bool bool_or_trigger) const;
     void request(int state_hash, int layer, float time, float duration, Blend blend, std::string_view name);
     bool layer_ok(int layer, const char* what) const;
     /// True the first time an error of this key comes up on this animator.

@@ -28,9 +28,7 @@ float AnimatorState::duration() const {
     return s > 1e-6f ? length / s : length;
 }
 
-int AnimatorController::find_parameter(int hash) const {
-    return find_in(parameter_index_, hash);
-}
+int AnimatorController::find_parameter(int hash) const { return find_in(parameter_index_, hash); }
 
 int AnimatorController::find_state(int layer, int hash) const {
     if (layer < 0 || static_cast<size_t>(layer) >= state_index_.size()) return -1;
@@ -71,9 +69,8 @@ std::string AnimatorController::finish() {
             const size_t dot = s.name.rfind('.');
             s.full_path_hash = animator_name_hash(s.full_name);
             s.name_hash = animator_name_hash(s.name);
-            s.short_name_hash =
-                animator_name_hash(dot == std::string::npos ? std::string_view(s.name)
-                                                            : std::string_view(s.name).substr(dot + 1));
+            s.short_name_hash = animator_name_hash(dot == std::string::npos ? std::string_view(s.name)
+                                                                            : std::string_view(s.name).substr(dot + 1));
             for (int h : {s.full_path_hash, s.name_hash}) {
                 const int other = find_unsorted(index, h);
                 if (other >= 0 && other != static_cast<int>(si))

@@ -133,7 +133,7 @@ struct AnimatorLayer {
 };
 
 class AnimatorController : public Asset {
-  public:
+public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
 
@@ -157,7 +157,7 @@ class AnimatorController : public Asset {
     /// that a hundred guards sharing the controller log it once.
     mutable bool behaviour_errors_reported = false;
 
-  private:
+private:
     std::vector<std::pair<int, int>> parameter_index_;           // (hash, index), sorted
     std::vector<std::vector<std::pair<int, int>>> state_index_;  // per layer (hash, index), sorted
     std::vector<int> layer_offsets_;
@@ -172,8 +172,7 @@ std::shared_ptr<AnimatorController> load_animator_controller(const std::string& 
                                                              std::string* error = nullptr);
 
 /// The same for JSON text; `source` names it in errors.
-std::shared_ptr<AnimatorController> parse_animator_controller(std::string_view json_text,
-                                                              std::string_view source,
+std::shared_ptr<AnimatorController> parse_animator_controller(std::string_view json_text, std::string_view source,
                                                               std::string* error = nullptr);
 
 }  // namespace engine

@@ -30,9 +30,7 @@ void ClipPlayer::reflect(Registry<ClipPlayer>& r) {
 
 // --- lifecycle ----------------------------------------------------------------------------------
 
-void ClipPlayer::on_create() {
-    system_ = join_animation_system(*this, "clip player", "clips");
-}
+void ClipPlayer::on_create() { system_ = join_animation_system(*this, "clip player", "clips"); }
 
 void ClipPlayer::on_start() {
     if (play_automatically && !clip.empty()) play(clip);
@@ -89,8 +87,8 @@ ClipState* ClipPlayer::lookup(std::string_view name, const char* what) {
         reported_.emplace_back(name);
         std::string names;
         for (const auto& s : states_) names += (names.empty() ? "" : ", ") + s->name();
-        log_error("clip player on object \"{}\": no clip \"{}\" to {} (clips: {})", game_object().name(),
-                  name, what, names.empty() ? "none" : names);
+        log_error("clip player on object \"{}\": no clip \"{}\" to {} (clips: {})", game_object().name(), name, what,
+                  names.empty() ? "none" : names);
     }
     return nullptr;
 }
@@ -237,8 +235,7 @@ int ClipPlayer::resolve_property(const std::string& property, std::string& why) 
         return -1;
     }
     for (size_t i = 0; i < targets_.size(); ++i)
-        if (targets_[i].address == address && targets_[i].owner.get() == component)
-            return static_cast<int>(i);
+        if (targets_[i].address == address && targets_[i].owner.get() == component) return static_cast<int>(i);
     Target target;
     target.owner.reset(component);
     target.address = address;

@@ -28,7 +28,7 @@ class ClipPlayer;
 
 /// The playing state of one clip; change its fields freely.
 class ClipState {
-  public:
+public:
     const std::string& name() const { return clip_.name; }
     /// Seconds.
     float length() const { return clip_.length; }
@@ -49,7 +49,7 @@ class ClipState {
     bool enabled = false;
     WrapMode wrap_mode = WrapMode::once;
 
-  private:
+private:
     friend class ClipPlayer;
     AnimationClip clip_;
     float target_weight_ = 0.0f;
@@ -62,7 +62,7 @@ class ClipState {
 };
 
 class ClipPlayer : public Behaviour {
-  public:
+public:
     // --- scene data --------------------------------------------------------------------------
     std::vector<AssetRef<AnimationClipAsset>> clips;
     std::vector<AnimationClip> inline_clips;
@@ -108,7 +108,7 @@ class ClipPlayer : public Behaviour {
 
     static void reflect(Registry<ClipPlayer>& r);
 
-  private:
+private:
     struct Target {
         Ref<Component> owner;
         void* address = nullptr;

@@ -124,9 +124,8 @@ bool add_state_behaviour_type(StateBehaviourType type) {
     auto it = t.by_name.find(type.name);
     if (it != t.by_name.end()) {
         if (*it->second->cpp_type != *type.cpp_type)
-            log_error(
-                "state behaviour name \"{}\" is used by two classes ({} and {}); controllers get the first",
-                type.name, detail::demangle(*it->second->cpp_type), detail::demangle(*type.cpp_type));
+            log_error("state behaviour name \"{}\" is used by two classes ({} and {}); controllers get the first",
+                      type.name, detail::demangle(*it->second->cpp_type), detail::demangle(*type.cpp_type));
         return true;
     }
     std::string name = type.name;

@@ -31,7 +31,7 @@ class Animator;
 struct StateBehaviourField;
 
 class StateMachineBehaviour {
-  public:
+public:
     virtual ~StateMachineBehaviour() = default;
 
     /// The state became the layer's current state (at the end of the transition into it, after
@@ -62,8 +62,7 @@ const StateBehaviourType* find_state_behaviour_type(std::string_view name);
 
 template <class T>
 bool register_state_behaviour(std::string type_name) {
-    static_assert(std::is_base_of_v<StateMachineBehaviour, T>,
-                  "a state behaviour derives from StateMachineBehaviour");
+    static_assert(std::is_base_of_v<StateMachineBehaviour, T>, "a state behaviour derives from StateMachineBehaviour");
     StateBehaviourType t;
     t.name = std::move(type_name);
     t.cpp_type = &typeid(T);

@@ -15,12 +15,9 @@ extern char** environ;
 
 namespace engine {
 
-Application::Application(World& world, AppSettings settings)
-    : world_(world), settings_(std::move(settings)) {}
+Application::Application(World& world, AppSettings settings) : world_(world), settings_(std::move(settings)) {}
 
-Application::~Application() {
-    reap_handlers();
-}
+Application::~Application() { reap_handlers(); }
 
 void Application::quit() {
     log_info("application: quit requested");
@@ -42,8 +39,7 @@ bool is_web_url(std::string_view url) {
     } else {
         return false;
     }
-    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#')
-        return false;  // no host
+    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') return false;  // no host
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
     return true;
@@ -112,8 +108,6 @@ const std::filesystem::path& Application::data_dir() {
     return data_dir_;
 }
 
-Application* application(World& world) {
-    return world.system<Application>();
-}
+Application* application(World& world) { return world.system<Application>(); }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ struct AppSettings {
 };
 
 class Application : public System {
-  public:
+public:
     Application(World& world, AppSettings settings);
     ~Application() override;
 
@@ -53,7 +53,7 @@ class Application : public System {
 
     void end_frame(World&) override;
 
-  private:
+private:
     void reap_handlers();
 
     World& world_;

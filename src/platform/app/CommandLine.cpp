@@ -99,8 +99,7 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
             if (!v) return std::nullopt;
             size_t x = v->find('x');
             if (x == std::string::npos || !parse_number(v->substr(0, x), cl.window_width) ||
-                !parse_number(v->substr(x + 1), cl.window_height) || cl.window_width < 64 ||
-                cl.window_height < 64) {
+                !parse_number(v->substr(x + 1), cl.window_height) || cl.window_width < 64 || cl.window_height < 64) {
                 error = "--window needs WIDTHxHEIGHT of at least 64x64, got \"" + *v + "\"";
                 return std::nullopt;
             }

@@ -9,20 +9,20 @@
 namespace engine {
 
 struct CommandLine {
-    bool headless = false;        // forced with --headless (also the default without a display)
-    std::optional<int> frames;    // --frames N
-    std::optional<float> seconds; // --seconds S
-    uint64_t seed = 0;            // --seed K
-    std::string scene;            // --scene NAME (default: the first scene of the build)
-    std::string data_dir;         // --data-dir DIR
-    bool list_scenes = false;     // --list-scenes
-    int window_width = 1280;      // --window WxH
+    bool headless = false;         // forced with --headless (also the default without a display)
+    std::optional<int> frames;     // --frames N
+    std::optional<float> seconds;  // --seconds S
+    uint64_t seed = 0;             // --seed K
+    std::string scene;             // --scene NAME (default: the first scene of the build)
+    std::string data_dir;          // --data-dir DIR
+    bool list_scenes = false;      // --list-scenes
+    int window_width = 1280;       // --window WxH
     int window_height = 720;
-    bool fullscreen = false;      // --fullscreen
-    std::string screenshot;       // --screenshot FILE.png
+    bool fullscreen = false;          // --fullscreen
+    std::string screenshot;           // --screenshot FILE.png
     float frame_time = 1.0f / 60.0f;  // --frame-time S (headless)
-    std::string script;           // --script FILE: timed pause / focus / quit events (headless)
-    std::string assets_dir;       // --assets DIR (default: the game's assets folder)
+    std::string script;               // --script FILE: timed pause / focus / quit events (headless)
+    std::string assets_dir;           // --assets DIR (default: the game's assets folder)
     bool show_help = false;
 };
 

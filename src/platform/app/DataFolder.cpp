@@ -11,8 +11,7 @@ namespace {
 constexpr const char* folder_name = "golden-slate";
 }
 
-std::filesystem::path data_folder_path(const std::string& override_dir, const char* xdg_data_home,
-                                       const char* home) {
+std::filesystem::path data_folder_path(const std::string& override_dir, const char* xdg_data_home, const char* home) {
     if (!override_dir.empty()) return override_dir;
     if (xdg_data_home && xdg_data_home[0] == '/') return std::filesystem::path(xdg_data_home) / folder_name;
     if (home && home[0] != '\0') return std::filesystem::path(home) / ".local" / "share" / folder_name;

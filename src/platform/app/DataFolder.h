@@ -11,8 +11,7 @@ namespace engine {
 /// Where the data folder is: `override_dir` when given, else by the XDG rules from the two
 /// variables (either may be null). An XDG_DATA_HOME that is not absolute is ignored, as the
 /// XDG rules say. Empty when nothing gives a place (no HOME either).
-std::filesystem::path data_folder_path(const std::string& override_dir, const char* xdg_data_home,
-                                       const char* home);
+std::filesystem::path data_folder_path(const std::string& override_dir, const char* xdg_data_home, const char* home);
 /// The same from this process's environment.
 std::filesystem::path data_folder_path(const std::string& override_dir);
 

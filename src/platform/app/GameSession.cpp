@@ -38,8 +38,7 @@ int list_scenes(const CommandLine& cl) {
 }
 
 std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool headless,
-                                                const std::vector<GameModule>& game_modules,
-                                                int& exit_status) {
+                                                const std::vector<GameModule>& game_modules, int& exit_status) {
     exit_status = exit_bad_data;
     reset_process_statics();
     for (const auto* list : {&engine_modules(), &game_modules})
@@ -53,8 +52,7 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool head
 
     s->app_ = &world.add_system<Application>(world, AppSettings{headless, cl.data_dir});
     const std::filesystem::path& data = s->app_->data_dir();
-    world.add_system<PrefsSystem>(data.empty() ? PrefStore::in_memory()
-                                               : PrefStore::open_file(data / prefs_file_name));
+    world.add_system<PrefsSystem>(data.empty() ? PrefStore::in_memory() : PrefStore::open_file(data / prefs_file_name));
     s->assets_ = &world.add_system<AssetCatalog>(assets);
     s->scenes_ = &world.add_system<SceneManager>(world, assets);
     for (const GameModule& m : game_modules)
@@ -78,17 +76,14 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool head
         log_error("{}: the build list has no scenes", (assets / "build.json").string());
         return nullptr;
     }
-    const bool loaded =
-        cl.scene.empty() ? s->scenes_->load_scene_now(0) : s->scenes_->load_scene_now(cl.scene);
+    const bool loaded = cl.scene.empty() ? s->scenes_->load_scene_now(0) : s->scenes_->load_scene_now(cl.scene);
     if (!loaded) return nullptr;  // the scene manager has logged why
     s->failed_loads_at_start_ = s->scenes_->failed_loads();
     exit_status = exit_ok;
     return s;
 }
 
-GameSession::~GameSession() {
-    shutdown();
-}
+GameSession::~GameSession() { shutdown(); }
 
 bool GameSession::finished() const {
     return world_->quit_requested() || scenes_->failed_loads() > failed_loads_at_start_;

@@ -28,7 +28,7 @@ std::filesystem::path assets_folder(const std::string& override_dir);
 int list_scenes(const CommandLine& cl);
 
 class GameSession {
-  public:
+public:
     /// Resets the process statics, registers the types of the engine's and the game's modules,
     /// makes the world and installs the application, preference store, asset catalogue and scene
     /// manager, then the modules' systems; reads assets/catalog.json and assets/build.json and loads
@@ -52,7 +52,7 @@ class GameSession {
     /// Tells the systems the application is closing (the store commits). Runs once.
     void shutdown();
 
-  private:
+private:
     GameSession() = default;
     std::unique_ptr<World> world_;
     Application* app_ = nullptr;

@@ -2,24 +2,24 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/app/Application.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/AssetCatalog.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/kits/virtual_input/VirtualInputModule.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsModule.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/UiModule.h"
-#include "platform/core/AssetCatalog.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/core/World.h"
-#include "platform/render/Material.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiModule.h"
 
 namespace engine {
 
@@ -67,8 +67,8 @@ const std::vector<GameModule>& engine_modules() {
          [](World& world) {
              // The built navigation meshes are cached beside the player's other data.
              Application* app = application(world);
-             install_navigation(world, app && !app->data_dir().empty() ? app->data_dir() / "navmesh"
-                                                                       : std::filesystem::path());
+             install_navigation(
+                 world, app && !app->data_dir().empty() ? app->data_dir() / "navmesh" : std::filesystem::path());
          }},
     };
     return modules;

@@ -12,7 +12,7 @@ namespace engine {
 class World;
 
 class PrefsSystem : public System {
-  public:
+public:
     explicit PrefsSystem(std::unique_ptr<PrefStore> store);
 
     PrefStore& store() { return *store_; }
@@ -21,7 +21,7 @@ class PrefsSystem : public System {
     void app_pause(World&, bool paused) override;
     void app_quit(World&) override;
 
-  private:
+private:
     std::unique_ptr<PrefStore> store_;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/app/RunScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -35,8 +35,7 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
         if (ec != std::errc() || end != when.data() + when.size() || !std::isfinite(at) || at < 0)
             return bad("expected a time in seconds (0 or more), got \"" + when + "\"");
         if (!(words >> what)) return bad("expected an event after the time");
-        auto it =
-            std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == what; });
+        auto it = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == what; });
         if (it == std::end(names))
             return bad("unknown event \"" + what +
                        "\" (expected pause, resume, lose-focus, gain-focus, quit or click)");

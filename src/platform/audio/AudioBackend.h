@@ -31,8 +31,7 @@ public:
     virtual ~AudioBackend() = default;
 
     /// A voice starts at `offset` seconds into its clip.
-    virtual void voice_started(uint64_t voice, const AudioClip& clip, const VoiceParams& params,
-                               double offset) = 0;
+    virtual void voice_started(uint64_t voice, const AudioClip& clip, const VoiceParams& params, double offset) = 0;
     /// Once per frame for every voice still sounding.
     virtual void voice_updated(uint64_t voice, const VoiceParams& params) = 0;
     virtual void voice_paused(uint64_t voice, bool paused) = 0;
@@ -51,8 +50,7 @@ public:
         bool paused = false;
     };
 
-    void voice_started(uint64_t voice, const AudioClip& clip, const VoiceParams& params,
-                       double offset) override;
+    void voice_started(uint64_t voice, const AudioClip& clip, const VoiceParams& params, double offset) override;
     void voice_updated(uint64_t voice, const VoiceParams& params) override;
     void voice_paused(uint64_t voice, bool paused) override;
     void voice_stopped(uint64_t voice) override;

@@ -15,8 +15,7 @@ void register_audio_types() {
     reflect_enum<AudioVelocityUpdateMode>({{"Auto", AudioVelocityUpdateMode::Auto},
                                            {"Fixed", AudioVelocityUpdateMode::Fixed},
                                            {"Dynamic", AudioVelocityUpdateMode::Dynamic}});
-    reflect_enum<ToneShape>(
-        {{"sine", ToneShape::sine}, {"square", ToneShape::square}, {"noise", ToneShape::noise}});
+    reflect_enum<ToneShape>({{"sine", ToneShape::sine}, {"square", ToneShape::square}, {"noise", ToneShape::noise}});
     component_type<AudioSource>();
     component_type<AudioListener>();
 }

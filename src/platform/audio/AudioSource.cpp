@@ -17,9 +17,8 @@ constexpr double end_tolerance = 1e-6;  // float frame times summed in double la
 void warn_no_system(const GameObject& o) {
     static std::atomic<bool> warned{false};
     if (!warned.exchange(true))
-        log_warning(
-            "object \"{}\": AudioSource without an audio system; it stays silent (call install_audio)",
-            o.name());
+        log_warning("object \"{}\": AudioSource without an audio system; it stays silent (call install_audio)",
+                    o.name());
 }
 
 VoiceParams params_of(const AudioSource& s, float scale) {
@@ -69,17 +68,11 @@ void AudioSource::on_enable() {
     if (play_on_awake && clip) play();
 }
 
-void AudioSource::on_disable() {
-    stop();
-}
+void AudioSource::on_disable() { stop(); }
 
-void AudioSource::on_destroy() {
-    stop();
-}
+void AudioSource::on_destroy() { stop(); }
 
-float AudioSource::effective_pitch() const {
-    return std::clamp(pitch, -3.0f, 3.0f);
-}
+float AudioSource::effective_pitch() const { return std::clamp(pitch, -3.0f, 3.0f); }
 
 bool AudioSource::start_voice(Voice& v, double offset) {
     if (!system_) {
@@ -153,13 +146,9 @@ void AudioSource::unpause() {
     for (const Voice& v : shots_) system_->backend().voice_paused(v.id, false);
 }
 
-bool AudioSource::is_playing() const {
-    return has_voices() && !paused_;
-}
+bool AudioSource::is_playing() const { return has_voices() && !paused_; }
 
-float AudioSource::time() const {
-    return main_.id ? static_cast<float>(main_.time) : 0.0f;
-}
+float AudioSource::time() const { return main_.id ? static_cast<float>(main_.time) : 0.0f; }
 
 void AudioSource::set_time(float seconds) {
     if (!main_.id) return;

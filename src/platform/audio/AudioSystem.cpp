@@ -15,13 +15,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
 
 AudioSystem::~AudioSystem() = default;
 
-void AudioSystem::set_listener_volume(float volume) {
-    listener_volume_ = mathf::clamp01(volume);
-}
+void AudioSystem::set_listener_volume(float volume) { listener_volume_ = mathf::clamp01(volume); }
 
-void AudioSystem::set_listener(AudioListener* listener) {
-    listener_.reset(listener);
-}
+void AudioSystem::set_listener(AudioListener* listener) { listener_.reset(listener); }
 
 void AudioSystem::add_sounding(AudioSource& source) {
     if (source.listed_) return;

@@ -3,8 +3,7 @@
 
 namespace engine {
 
-void NullAudioBackend::voice_started(uint64_t voice, const AudioClip& clip, const VoiceParams& params,
-                                     double) {
+void NullAudioBackend::voice_started(uint64_t voice, const AudioClip& clip, const VoiceParams& params, double) {
     Voice& v = voices_[voice];
     v.clip = clip.name;
     v.params = params;
@@ -25,12 +24,8 @@ void NullAudioBackend::voice_paused(uint64_t voice, bool paused) {
     if (it != voices_.end()) it->second.paused = paused;
 }
 
-void NullAudioBackend::voice_stopped(uint64_t voice) {
-    voices_.erase(voice);
-}
+void NullAudioBackend::voice_stopped(uint64_t voice) { voices_.erase(voice); }
 
-void NullAudioBackend::listener_updated(float volume, const Vector3&, const Quaternion&) {
-    listener_volume_ = volume;
-}
+void NullAudioBackend::listener_updated(float volume, const Vector3&, const Quaternion&) { listener_volume_ = volume; }
 
 }  // namespace engine

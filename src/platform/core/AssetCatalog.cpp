@@ -131,9 +131,7 @@ std::vector<std::shared_ptr<Asset>> AssetCatalog::named(std::string_view name) c
     return it == by_name_.end() ? std::vector<std::shared_ptr<Asset>>{} : it->second;
 }
 
-size_t AssetCatalog::size() const {
-    return count_;
-}
+size_t AssetCatalog::size() const { return count_; }
 
 // --- prefabs -------------------------------------------------------------------------------
 

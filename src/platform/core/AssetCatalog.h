@@ -33,7 +33,7 @@
 namespace engine {
 
 class AssetCatalog : public System {
-  public:
+public:
     /// `root` is the assets folder (prefabs are found under root/prefabs); empty for none.
     explicit AssetCatalog(std::filesystem::path root = {});
     ~AssetCatalog() override;
@@ -42,8 +42,7 @@ class AssetCatalog : public System {
 
     // --- kinds -------------------------------------------------------------------------
     /// Makes one asset from its catalogue entry; on bad data answers nullptr and says why.
-    using JsonFactory =
-        std::function<std::shared_ptr<Asset>(const nlohmann::json& entry, std::string& error)>;
+    using JsonFactory = std::function<std::shared_ptr<Asset>(const nlohmann::json& entry, std::string& error)>;
     /// A kind read by a factory. Registering a kind again replaces it (a module refines a base kind).
     void register_kind(std::string kind, const std::type_info& asset_class, JsonFactory make);
     /// A kind of class T whose entries set the fields `fields(RecordRegistry<T>&)` lists,
@@ -75,7 +74,7 @@ class AssetCatalog : public System {
     /// A prefab given as text (tests, fixtures), used instead of assets/prefabs/<name>.json.
     void add_prefab_text(std::string name, std::string json_text);
 
-  private:
+private:
     struct Kind {
         std::string name;
         const std::type_info* asset_class = nullptr;
@@ -84,8 +83,7 @@ class AssetCatalog : public System {
         std::unique_ptr<TypeDesc> fields;
         std::function<std::pair<std::shared_ptr<Asset>, void*>()> create;
     };
-    void register_record_kind(std::string kind, const std::type_info& asset_class,
-                              std::unique_ptr<TypeDesc> fields,
+    void register_record_kind(std::string kind, const std::type_info& asset_class, std::unique_ptr<TypeDesc> fields,
                               std::function<std::pair<std::shared_ptr<Asset>, void*>()> create);
     Kind* find_kind(std::string_view kind);
 

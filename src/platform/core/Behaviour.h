@@ -68,8 +68,8 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool in_start_queue_ = false;
-    bool listed_ = false;     // in the world's phase lists
-    uint64_t sort_key_ = 0;   // scene order: object order, then component order
+    bool listed_ = false;    // in the world's phase lists
+    uint64_t sort_key_ = 0;  // scene order: object order, then component order
 };
 
 // --- component type tables ---------------------------------------------------

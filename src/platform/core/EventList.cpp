@@ -5,8 +5,7 @@
 namespace engine {
 
 void EventList::add(Ref<GameObject> target, std::string component, std::string operation) {
-    calls_.push_back(
-        EventCall{std::move(target), std::move(component), std::move(operation), nullptr, nullptr});
+    calls_.push_back(EventCall{std::move(target), std::move(component), std::move(operation), nullptr, nullptr});
 }
 
 void EventList::invoke() const {
@@ -16,15 +15,14 @@ void EventList::invoke() const {
         const EventCall call = calls_[i];
         GameObject* target = call.target.get();
         if (!target) {
-            log_error("event list call {} ({}.{}): its target object is gone", i, call.component,
-                      call.operation);
+            log_error("event list call {} ({}.{}): its target object is gone", i, call.component, call.operation);
             continue;
         }
         const ComponentType* type = TypeRegistry::global().find(call.component);
         Component* receiver = type ? target->get(*type) : nullptr;
         if (!receiver || !receiver->alive()) {
-            log_error("event list call {}: {}.{} has no receiver on object \"{}\"", i, call.component,
-                      call.operation, target->name());
+            log_error("event list call {}: {}.{} has no receiver on object \"{}\"", i, call.component, call.operation,
+                      target->name());
             continue;
         }
         const OpDesc* op = receiver->type().op(call.operation);
@@ -39,8 +37,8 @@ void EventList::invoke() const {
         } else if (op->arg == call.argument_type) {
             op->call(*receiver, call.argument.get());
         } else {
-            log_error("event list call {} to object \"{}\": {}.{} takes {}, the call carries {}", i,
-                      target->name(), receiver->type().name, op->name, op->arg->name,
+            log_error("event list call {} to object \"{}\": {}.{} takes {}, the call carries {}", i, target->name(),
+                      receiver->type().name, op->name, op->arg->name,
                       call.argument_type ? call.argument_type->name : std::string("no argument"));
         }
     }

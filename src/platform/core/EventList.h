@@ -37,7 +37,7 @@ struct EventCall {
 };
 
 class EventList {
-  public:
+public:
     void add(Ref<GameObject> target, std::string component, std::string operation);
     template <class A>
     void add(Ref<GameObject> target, std::string component, std::string operation, const A& argument);
@@ -56,7 +56,7 @@ class EventList {
 
     static void reflect(RecordRegistry<EventList>& r) { r.field("calls", &EventList::calls_); }
 
-  private:
+private:
     std::vector<EventCall> calls_;
 };
 

@@ -70,8 +70,7 @@ void remap(const TypeDesc& t, void* v, const CloneMap& map) {
     }
 }
 
-GameObject& clone(const GameObject& original, Transform* parent, const Vector3* position,
-                  const Quaternion* rotation) {
+GameObject& clone(const GameObject& original, Transform* parent, const Vector3* position, const Quaternion* rotation) {
     World& world = original.world();
     // The hierarchy, parent first and children in order: the clone keeps that scene order.
     std::vector<const GameObject*> sources;
@@ -134,8 +133,7 @@ GameObject* place(World& world, const Prefab& prefab, Transform* parent, const V
                   const Quaternion* rotation) {
     const scene::ScenePlan* plan = prefab.plan();
     if (!plan) {
-        log_error("prefab \"{}\" cannot be instantiated while it is still being read (it places itself)",
-                  prefab.name);
+        log_error("prefab \"{}\" cannot be instantiated while it is still being read (it places itself)", prefab.name);
         return nullptr;
     }
     scene::BuiltObjects built;
@@ -163,8 +161,8 @@ GameObject* instantiate(World& world, const Prefab& prefab, Transform* parent) {
     return place(world, prefab, parent, nullptr, nullptr);
 }
 
-GameObject* instantiate(World& world, const Prefab& prefab, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent) {
+GameObject* instantiate(World& world, const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
     return place(world, prefab, parent, &position, &rotation);
 }
 

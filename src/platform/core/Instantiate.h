@@ -28,7 +28,7 @@ GameObject& instantiate(const GameObject& original, const Vector3& position, con
 /// nullptr (logged) only for a prefab that is still being read (one that places itself).
 GameObject* instantiate(World& world, const Prefab& prefab, Transform* parent = nullptr);
 /// The same, with the instance's root at a world position and rotation.
-GameObject* instantiate(World& world, const Prefab& prefab, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent = nullptr);
+GameObject* instantiate(World& world, const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
 
 }  // namespace engine

@@ -15,13 +15,13 @@ struct ScenePlan;
 }
 
 class Prefab : public Asset {
-  public:
+public:
     /// The file (or fixture name) it was read from.
     const std::string& source() const { return source_; }
     /// Its checked content; nullptr only while it is still being read (a prefab placing itself).
     const scene::ScenePlan* plan() const { return plan_.get(); }
 
-  private:
+private:
     friend class AssetCatalog;
     std::string source_;
     std::shared_ptr<const scene::ScenePlan> plan_;

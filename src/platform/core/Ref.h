@@ -29,9 +29,7 @@ public:
         return Ref(dynamic_cast<T*>(target));
     }
 
-    T* get() const {
-        return ptr_ != nullptr && detail::handle_generation(index_) == generation_ ? ptr_ : nullptr;
-    }
+    T* get() const { return ptr_ != nullptr && detail::handle_generation(index_) == generation_ ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

@@ -58,8 +58,8 @@ struct TypeDesc {
     std::string name;
     const std::type_info* cpp_type = nullptr;
 
-    std::function<std::shared_ptr<void>()> make;               // a default value
-    std::function<void(void* dst, const void* src)> copy;      // dst = src
+    std::function<std::shared_ptr<void>()> make;           // a default value
+    std::function<void(void* dst, const void* src)> copy;  // dst = src
 
     // Enum: names with their values.
     std::vector<std::pair<std::string, int64_t>> enum_values;
@@ -137,7 +137,9 @@ struct is_asset_ref<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<A
 };
 
 template <class T>
-concept Reflectable = requires(RecordRegistry<T>& r) { T::reflect(r); };
+concept Reflectable = requires(RecordRegistry<T>& r) {
+    T::reflect(r);
+};
 
 std::string demangle(const std::type_info& type);
 

@@ -126,8 +126,7 @@ public:
     template <class C, class R>
     Registry& op(std::string name, R (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>, "operation of another class");
-        type_.add_op(OpDesc{std::move(name), nullptr,
-                            [fn](Component& c, const void*) { (static_cast<T&>(c).*fn)(); }});
+        type_.add_op(OpDesc{std::move(name), nullptr, [fn](Component& c, const void*) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
@@ -145,8 +144,7 @@ public:
     template <class Arg = void, class Fn>
     Registry& op_fn(std::string name, Fn fn) {
         if constexpr (std::is_void_v<Arg>) {
-            type_.add_op(OpDesc{std::move(name), nullptr,
-                                [fn](Component& c, const void*) { fn(static_cast<T&>(c)); }});
+            type_.add_op(OpDesc{std::move(name), nullptr, [fn](Component& c, const void*) { fn(static_cast<T&>(c)); }});
         } else {
             type_.add_op(OpDesc{std::move(name), &type_of<Arg>(), [fn](Component& c, const void* arg) {
                                     fn(static_cast<T&>(c), *static_cast<const Arg*>(arg));

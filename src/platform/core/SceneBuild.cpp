@@ -92,8 +92,7 @@ void apply_value(const TypeDesc& t, const Value& v, void* dst, const BuiltObject
         case ValueKind::Array: {
             const ArrayValue& a = std::get<ArrayValue>(v.data);
             t.array_resize(dst, a.items.size());
-            for (size_t i = 0; i < a.items.size(); ++i)
-                apply_value(*t.element, a.items[i], t.array_at(dst, i), built);
+            for (size_t i = 0; i < a.items.size(); ++i) apply_value(*t.element, a.items[i], t.array_at(dst, i), built);
             return;
         }
         case ValueKind::Record:
@@ -198,8 +197,6 @@ SceneLoadResult load_scene_text(World& world, std::string_view json_text, std::s
     return plan ? build_scene(world, *plan) : result;
 }
 
-void register_core_types() {
-    component_type<Transform>();
-}
+void register_core_types() { component_type<Transform>(); }
 
 }  // namespace engine

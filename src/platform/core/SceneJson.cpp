@@ -40,9 +40,7 @@ std::string plain(std::string_view name) {
     return std::string(cut == std::string_view::npos ? name : name.substr(cut + 2));
 }
 
-std::string in_quotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string object_place(const std::string& id, const std::string& name) {
     std::string p = "object " + in_quotes(id);
@@ -68,7 +66,7 @@ struct Place {
 
 /// Appends a segment to the field path for the life of a scope.
 class PathScope {
-  public:
+public:
     PathScope(Place& place, std::string_view segment) : place_(place), old_(place.path.size()) {
         place_.path += segment;
     }
@@ -76,14 +74,12 @@ class PathScope {
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
-  private:
+private:
     Place& place_;
     size_t old_;
 };
 
-std::string index_segment(size_t i) {
-    return "[" + std::to_string(i) + "]";
-}
+std::string index_segment(size_t i) { return "[" + std::to_string(i) + "]"; }
 
 /// Whether a component of class `type` can sit in the Ref field described by `ref_type`.
 /// Classes are only known by their tables, so a throwaway instance answers the
@@ -106,7 +102,7 @@ bool fits(const ComponentType& type, const TypeDesc& ref_type) {
 // --- values ------------------------------------------------------------------------------
 
 class Reader {
-  public:
+public:
     /// `plan` gives the ids references may name; nullptr where references are not allowed.
     Reader(Place& place, AssetCatalog* catalog, const ScenePlan* plan)
         : place_(place), catalog_(catalog), plan_(plan) {}
@@ -116,15 +112,12 @@ class Reader {
             case ValueKind::Bool:
                 return Value{boolean(j)};
             case ValueKind::Int32:
-                return Value{
-                    whole(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())};
+                return Value{whole(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())};
             case ValueKind::Int64:
-                return Value{
-                    whole(j, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max())};
+                return Value{whole(j, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max())};
             case ValueKind::Float: {
                 double d = number(j);
-                if (std::fabs(d) > FLT_MAX)
-                    fail("expected a number within the float range, got " + describe_json(j));
+                if (std::fabs(d) > FLT_MAX) fail("expected a number within the float range, got " + describe_json(j));
                 return Value{d};
             }
             case ValueKind::Double:
@@ -171,8 +164,7 @@ class Reader {
     }
 
     RecordValue record(const TypeDesc& t, const json& j) {
-        if (!j.is_object())
-            fail("expected an object with fields of " + plain(t.name) + ", got " + describe_json(j));
+        if (!j.is_object()) fail("expected an object with fields of " + plain(t.name) + ", got " + describe_json(j));
         RecordValue r;
         r.fields.reserve(j.size());
         for (const auto& [key, value] : j.items()) {
@@ -191,8 +183,8 @@ class Reader {
 
     int64_t whole(const json& j, int64_t lo, int64_t hi) {
         auto range = [&] {
-            return "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                   ", got " + describe_json(j);
+            return "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                   describe_json(j);
         };
         if (j.is_number_unsigned()) {
             uint64_t u = j.get<uint64_t>();
@@ -290,8 +282,7 @@ class Reader {
             fail("expected a reference {\"ref\": \"<id>\"} or null, got " + describe_json(j));
         for (const auto& [key, v] : j.items())
             if (key != "ref" && key != "component")
-                fail("unknown key " + in_quotes(key) +
-                     " in a reference (it takes \"ref\" and \"component\")");
+                fail("unknown key " + in_quotes(key) + " in a reference (it takes \"ref\" and \"component\")");
         const std::string id = text_at(j, "ref");
         const json* component = j.contains("component") ? &j["component"] : nullptr;
         RefTarget target = find_id(id);
@@ -305,18 +296,15 @@ class Reader {
         if (target.component >= 0) {
             if (component) fail(in_quotes(id) + " names a component; leave out \"component\"");
             const ComponentType& type = *o.components[static_cast<size_t>(target.component)].type;
-            if (!fits(type, t))
-                fail("component " + in_quotes(id) + " is of class " + type.name + ", not " + wanted);
+            if (!fits(type, t)) fail("component " + in_quotes(id) + " is of class " + type.name + ", not " + wanted);
             return target;
         }
         const ComponentType& transform = component_type<Transform>();
         if (component) {
-            if (!component->is_string())
-                fail("\"component\" must be a class name, got " + describe_json(*component));
+            if (!component->is_string()) fail("\"component\" must be a class name, got " + describe_json(*component));
             const std::string& name = component->get_ref<const std::string&>();
             if (name == transform.name) {
-                if (!fits(transform, t))
-                    fail("expected a reference to " + wanted + ", and Transform is not one");
+                if (!fits(transform, t)) fail("expected a reference to " + wanted + ", and Transform is not one");
                 target.component = RefTarget::the_transform;
                 return target;
             }
@@ -362,14 +350,13 @@ class Reader {
             return prefab;
         }
         std::vector<std::shared_ptr<Asset>> candidates = catalog_->named(name);
-        if (candidates.empty())
-            fail("no " + wanted + " named " + in_quotes(name) + " in the asset catalogue");
+        if (candidates.empty()) fail("no " + wanted + " named " + in_quotes(name) + " in the asset catalogue");
         std::shared_ptr<void> probe = t.make();
         for (const auto& a : candidates)
             if (t.asset_assign(probe.get(), a)) return a;
         const Asset& found = *candidates.front();
-        fail("asset " + in_quotes(name) + " is of class " + plain(detail::short_type_name(typeid(found))) +
-             ", not " + wanted);
+        fail("asset " + in_quotes(name) + " is of class " + plain(detail::short_type_name(typeid(found))) + ", not " +
+             wanted);
     }
 
     EventListValue event_list(const json& j) {
@@ -388,8 +375,7 @@ class Reader {
     }
 
     PlannedCall call(const json& j) {
-        if (!j.is_object())
-            fail("expected a call {\"target\", \"component\", \"operation\"}, got " + describe_json(j));
+        if (!j.is_object()) fail("expected a call {\"target\", \"component\", \"operation\"}, got " + describe_json(j));
         for (const auto& [key, v] : j.items())
             if (key != "target" && key != "component" && key != "operation" && key != "argument")
                 fail("unknown key " + in_quotes(key) +
@@ -443,15 +429,14 @@ class Reader {
 
     [[noreturn]] void fail(std::string_view what) const { place_.fail(what); }
 
-  private:
+private:
     std::vector<float> floats(const json& j, size_t min, size_t max, const char* shape) {
         if (!j.is_array() || j.size() < min || j.size() > max)
             fail("expected " + std::string(shape) + ", got " + describe_json(j));
         std::vector<float> out;
         out.reserve(j.size());
         for (const auto& e : j) {
-            if (!e.is_number())
-                fail("expected " + std::string(shape) + " of numbers, got " + describe_json(j));
+            if (!e.is_number()) fail("expected " + std::string(shape) + " of numbers, got " + describe_json(j));
             out.push_back(e.get<float>());
         }
         return out;
@@ -473,7 +458,7 @@ struct Entry {
 };
 
 class DocumentReader {
-  public:
+public:
     DocumentReader(std::string file, AssetCatalog* catalog, bool is_prefab)
         : catalog_(catalog), is_prefab_(is_prefab), plan_(std::make_shared<ScenePlan>()) {
         place_.file = std::move(file);
@@ -481,11 +466,9 @@ class DocumentReader {
     }
 
     std::shared_ptr<ScenePlan> read(const json& doc) {
-        if (!doc.is_object())
-            place_.fail("expected an object with an \"objects\" array, got " + describe_json(doc));
+        if (!doc.is_object()) place_.fail("expected an object with an \"objects\" array, got " + describe_json(doc));
         for (const auto& [key, v] : doc.items())
-            if (key != "objects")
-                place_.fail("unknown key " + in_quotes(key) + " (a scene file has only \"objects\")");
+            if (key != "objects") place_.fail("unknown key " + in_quotes(key) + " (a scene file has only \"objects\")");
         auto objects = doc.find("objects");
         if (objects == doc.end() || !objects->is_array())
             place_.fail("expected an \"objects\" array, got " +
@@ -497,7 +480,7 @@ class DocumentReader {
         return plan_;
     }
 
-  private:
+private:
     Reader reader() { return Reader(place_, catalog_, plan_.get()); }
 
     void at_entry(size_t i) {
@@ -506,8 +489,7 @@ class DocumentReader {
     }
 
     void add_id(const std::string& id, RefTarget target) {
-        if (!plan_->ids.emplace(id, target).second)
-            place_.fail("id " + in_quotes(id) + " is used twice in this file");
+        if (!plan_->ids.emplace(id, target).second) place_.fail("id " + in_quotes(id) + " is used twice in this file");
     }
 
     // Pass 1: ids, names and component classes, so that references may point forward.
@@ -566,8 +548,7 @@ class DocumentReader {
             place_.fail(
                 "every object has its Transform; give \"position\", \"rotation\" and \"scale\" on the "
                 "object");
-        if (!pc.type->create)
-            place_.fail("component type " + type_name + " cannot be created (it is abstract)");
+        if (!pc.type->create) place_.fail("component type " + type_name + " cannot be created (it is abstract)");
         if (c.contains("id")) {
             pc.id = reader().text_at(c, "id");
             if (pc.id.find('/') != std::string::npos) place_.fail("id " + in_quotes(pc.id) + " contains '/'");
@@ -582,14 +563,12 @@ class DocumentReader {
             PathScope s(place_, "prefab");
             prefab_name = reader().text(e["prefab"]);
         }
-        if (!catalog_)
-            place_.fail("no asset catalogue in this world to find prefab " + in_quotes(prefab_name));
+        if (!catalog_) place_.fail("no asset catalogue in this world to find prefab " + in_quotes(prefab_name));
         std::string error;
         std::shared_ptr<Prefab> prefab = catalog_->prefab(prefab_name, error);
         if (!prefab) place_.fail("prefab " + in_quotes(prefab_name) + " cannot be placed: " + error);
         if (!prefab->plan())
-            place_.fail("prefab " + in_quotes(prefab_name) +
-                        " places itself (directly or through other prefabs)");
+            place_.fail("prefab " + in_quotes(prefab_name) + " places itself (directly or through other prefabs)");
         const ScenePlan& pp = *prefab->plan();
         const auto offset = static_cast<int32_t>(plan_->objects.size());
         entry.prefab = &pp;
@@ -646,13 +625,11 @@ class DocumentReader {
             } else if (key == "components") {
                 if (placed) place_.fail("a prefab placement takes \"overrides\", not \"components\"");
             } else if (key == "overrides") {
-                if (!placed)
-                    place_.fail("\"overrides\" belong to a prefab placement (an object with \"prefab\")");
+                if (!placed) place_.fail("\"overrides\" belong to a prefab placement (an object with \"prefab\")");
             } else {
-                place_.fail(
-                    "unknown key " + in_quotes(key) +
-                    " (an object takes id, name, tag, layer, active, position, rotation, scale, parent, "
-                    "keep_across_scenes, components, prefab, overrides)");
+                place_.fail("unknown key " + in_quotes(key) +
+                            " (an object takes id, name, tag, layer, active, position, rotation, scale, parent, "
+                            "keep_across_scenes, components, prefab, overrides)");
             }
         }
         if (placed) {
@@ -668,8 +645,7 @@ class DocumentReader {
         Reader r = reader();
         const std::string id = r.text(v);
         RefTarget t = r.find_id(id);
-        if (t.component != RefTarget::the_object)
-            place_.fail(in_quotes(id) + " is a component; a parent is an object");
+        if (t.component != RefTarget::the_object) place_.fail(in_quotes(id) + " is a component; a parent is an object");
         return t.object;
     }
 
@@ -679,8 +655,7 @@ class DocumentReader {
             for (const auto& [key, v] : c.items()) {
                 if (key == "type" || key == "id" || key == "fields") continue;
                 if (key != "enabled")
-                    place_.fail("unknown key " + in_quotes(key) +
-                                " (a component takes type, id, enabled, fields)");
+                    place_.fail("unknown key " + in_quotes(key) + " (a component takes type, id, enabled, fields)");
                 if (!pc.type->is_behaviour)
                     place_.fail("\"enabled\" is for behaviours; " + pc.type->name + " has none");
                 pc.enabled = reader().boolean(v);
@@ -717,8 +692,7 @@ class DocumentReader {
                 place_.fail("expected {\"object\", \"component\", \"fields\"}, got " + describe_json(ov));
             for (const auto& [key, v] : ov.items())
                 if (key != "object" && key != "component" && key != "fields")
-                    place_.fail("unknown key " + in_quotes(key) +
-                                " (an override takes object, component, fields)");
+                    place_.fail("unknown key " + in_quotes(key) + " (an override takes object, component, fields)");
             Reader r = reader();
             int32_t object = entry.index;
             bool object_named = false;
@@ -744,16 +718,14 @@ class DocumentReader {
                 auto it = entry.prefab->ids.find(component);
                 if (it != entry.prefab->ids.end() && it->second.component >= 0 &&
                     (!object_named || entry.first + it->second.object == object)) {
-                    PlannedObject& owner =
-                        plan_->objects[static_cast<size_t>(entry.first + it->second.object)];
+                    PlannedObject& owner = plan_->objects[static_cast<size_t>(entry.first + it->second.object)];
                     pc = &owner.components[static_cast<size_t>(it->second.component)];
                 }
             }
             if (!pc)
-                place_.fail(
-                    (object_named ? object_place(target.id, target.name) : std::string("the prefab's root")) +
-                    " has no component " + in_quotes(component) +
-                    " (a class name on it, or a component id inside the prefab)");
+                place_.fail((object_named ? object_place(target.id, target.name) : std::string("the prefab's root")) +
+                            " has no component " + in_quotes(component) +
+                            " (a class name on it, or a component id inside the prefab)");
             if (!ov.contains("fields")) place_.fail("an override needs \"fields\"");
             place_.path += " ";
             read_fields(*pc, ov["fields"]);
@@ -832,8 +804,8 @@ class DocumentReader {
     std::vector<std::shared_ptr<Prefab>> held_;
 };
 
-std::shared_ptr<const ScenePlan> prepare_document(std::string_view text, std::string source,
-                                                  AssetCatalog* catalog, bool is_prefab, std::string& error) {
+std::shared_ptr<const ScenePlan> prepare_document(std::string_view text, std::string source, AssetCatalog* catalog,
+                                                  bool is_prefab, std::string& error) {
     json doc;
     if (!parse_json(text, source, doc, error)) return nullptr;
     try {
@@ -869,8 +841,7 @@ bool parse_json(std::string_view text, const std::string& source, json& out, std
         if (column == 0) column = 1;
         std::string detail = e.what();
         if (size_t at = detail.find("column "); at != std::string::npos)
-            if (size_t colon = detail.find(": ", at); colon != std::string::npos)
-                detail = detail.substr(colon + 2);
+            if (size_t colon = detail.find(": ", at); colon != std::string::npos) detail = detail.substr(colon + 2);
         error = source + ", line " + std::to_string(line) + ", column " + std::to_string(column) +
                 ": malformed JSON: " + detail;
         return false;
@@ -917,8 +888,8 @@ std::string describe_json(const json& j) {
     }
 }
 
-bool read_record(const TypeDesc& record, const json& j, void* dst, AssetCatalog* catalog,
-                 const std::string& place, std::string& error) {
+bool read_record(const TypeDesc& record, const json& j, void* dst, AssetCatalog* catalog, const std::string& place,
+                 std::string& error) {
     Place p;
     p.file = place;
     try {
@@ -934,8 +905,8 @@ bool read_record(const TypeDesc& record, const json& j, void* dst, AssetCatalog*
     return false;
 }
 
-std::shared_ptr<const ScenePlan> prepare_prefab_text(std::string_view text, std::string source,
-                                                     AssetCatalog* catalog, std::string& error) {
+std::shared_ptr<const ScenePlan> prepare_prefab_text(std::string_view text, std::string source, AssetCatalog* catalog,
+                                                     std::string& error) {
     return prepare_document(text, std::move(source), catalog, true, error);
 }
 
@@ -948,8 +919,8 @@ std::shared_ptr<const scene::ScenePlan> prepare_scene_text(std::string_view json
     return scene::prepare_document(json_text, std::move(source), catalog, false, error);
 }
 
-std::shared_ptr<const scene::ScenePlan> prepare_scene_file(const std::filesystem::path& file,
-                                                           AssetCatalog* catalog, std::string& error) {
+std::shared_ptr<const scene::ScenePlan> prepare_scene_file(const std::filesystem::path& file, AssetCatalog* catalog,
+                                                           std::string& error) {
     std::string text;
     if (!scene::read_text_file(file, text, error)) return nullptr;
     return prepare_scene_text(text, file.string(), catalog, error);

@@ -19,8 +19,7 @@ class AssetCatalog;
 namespace scene {
 
 /// Parses `text`; on malformed JSON answers false with "<source>, line L, column C: malformed JSON: ...".
-bool parse_json(std::string_view text, const std::string& source, nlohmann::ordered_json& out,
-                std::string& error);
+bool parse_json(std::string_view text, const std::string& source, nlohmann::ordered_json& out, std::string& error);
 
 /// The whole file, or false with "<file>: cannot read (<reason>)".
 bool read_text_file(const std::filesystem::path& file, std::string& out, std::string& error);
@@ -34,8 +33,8 @@ bool read_record(const TypeDesc& record, const nlohmann::ordered_json& j, void* 
                  const std::string& place, std::string& error);
 
 /// A prefab's checked plan (one root), or nullptr with `error`.
-std::shared_ptr<const ScenePlan> prepare_prefab_text(std::string_view text, std::string source,
-                                                     AssetCatalog* catalog, std::string& error);
+std::shared_ptr<const ScenePlan> prepare_prefab_text(std::string_view text, std::string source, AssetCatalog* catalog,
+                                                     std::string& error);
 
 }  // namespace scene
 }  // namespace engine

@@ -96,8 +96,8 @@ SceneLoadResult load_scene_file(World& world, const std::filesystem::path& file)
 SceneLoadResult load_scene_text(World& world, std::string_view json_text, std::string source);
 
 /// The first step alone: the checked plan, or nullptr with `error` set. Touches no world.
-std::shared_ptr<const scene::ScenePlan> prepare_scene_file(const std::filesystem::path& file,
-                                                           AssetCatalog* catalog, std::string& error);
+std::shared_ptr<const scene::ScenePlan> prepare_scene_file(const std::filesystem::path& file, AssetCatalog* catalog,
+                                                           std::string& error);
 std::shared_ptr<const scene::ScenePlan> prepare_scene_text(std::string_view json_text, std::string source,
                                                            AssetCatalog* catalog, std::string& error);
 /// The second step: builds a checked plan into `world`. Cannot fail.

@@ -24,8 +24,7 @@ bool SceneManager::load_build_list(std::string& error) {
     return load_build_list_text(text, file.string(), error);
 }
 
-bool SceneManager::load_build_list_text(std::string_view json_text, const std::string& source,
-                                        std::string& error) {
+bool SceneManager::load_build_list_text(std::string_view json_text, const std::string& source, std::string& error) {
     json doc;
     if (!scene::parse_json(json_text, source, doc, error)) return false;
     auto bad = [&](const std::string& where, const std::string& what) {
@@ -53,8 +52,7 @@ bool SceneManager::load_build_list_text(std::string_view json_text, const std::s
                 e.file = v.get<std::string>();
             }
         } else {
-            return bad(where,
-                       "expected a scene name or {\"name\", \"file\"}, got " + scene::describe_json(s));
+            return bad(where, "expected a scene name or {\"name\", \"file\"}, got " + scene::describe_json(s));
         }
         if (e.name.empty()) return bad(where, "a scene needs a name");
         if (e.file.empty()) e.file = std::filesystem::path("scenes") / (e.name + ".json");
@@ -131,10 +129,9 @@ bool SceneManager::switch_to(int index) {
     const SceneEntry& entry = scenes_[static_cast<size_t>(index)];
     std::string error;
     // Read and check the whole new scene before the old one goes: bad data keeps it running.
-    auto plan =
-        entry.text.empty()
-            ? prepare_scene_file(root_ / entry.file, world_.system<AssetCatalog>(), error)
-            : prepare_scene_text(entry.text, "scene " + entry.name, world_.system<AssetCatalog>(), error);
+    auto plan = entry.text.empty()
+                    ? prepare_scene_file(root_ / entry.file, world_.system<AssetCatalog>(), error)
+                    : prepare_scene_text(entry.text, "scene " + entry.name, world_.system<AssetCatalog>(), error);
     if (!plan) return fail("scene \"" + entry.name + "\" was not loaded: " + error);
     const std::string name = entry.name;  // the entry may move while the scene's moments run
     world_.unload_scene_objects();
@@ -145,12 +142,8 @@ bool SceneManager::switch_to(int index) {
     return true;
 }
 
-const std::string& SceneManager::active_scene_name() const {
-    return world_.scene_name();
-}
+const std::string& SceneManager::active_scene_name() const { return world_.scene_name(); }
 
-int SceneManager::active_scene_index() const {
-    return world_.scene_build_index();
-}
+int SceneManager::active_scene_index() const { return world_.scene_build_index(); }
 
 }  // namespace engine

@@ -30,7 +30,7 @@ struct SceneEntry {
 };
 
 class SceneManager : public System {
-  public:
+public:
     /// `assets_root` is the folder that holds build.json and scenes/.
     SceneManager(World& world, std::filesystem::path assets_root);
 
@@ -60,7 +60,7 @@ class SceneManager : public System {
     /// How many loads have failed: the headless runner stops with an error when this grows.
     int failed_loads() const { return failed_loads_; }
 
-  private:
+private:
     bool switch_to(int index);
     bool fail(std::string message);
 

@@ -18,9 +18,7 @@ Vector3 divide_scale(const Vector3& v, const Vector3& s) {
 
 Vector3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 
-void Transform::set_position(const Vector3& p) {
-    local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
-}
+void Transform::set_position(const Vector3& p) { local_position_ = parent_ ? parent_->inverse_transform_point(p) : p; }
 
 Quaternion Transform::rotation() const {
     return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;

@@ -391,8 +391,8 @@ void World::run_due_invokes() {
         auto next = invokes_.end();
         for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
             if (!it->owner) continue;
-            if (it->due <= now && (next == invokes_.end() || it->due < next->due ||
-                                   (it->due == next->due && it->seq < next->seq)))
+            if (it->due <= now &&
+                (next == invokes_.end() || it->due < next->due || (it->due == next->due && it->seq < next->seq)))
                 next = it;
         }
         if (next == invokes_.end()) break;

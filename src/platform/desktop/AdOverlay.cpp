@@ -20,9 +20,12 @@ float dp(float screen_width, float screen_height) {
 
 const char* fullscreen_title(AdFormat f) {
     switch (f) {
-        case AdFormat::rewarded: return "Rewarded video";
-        case AdFormat::app_open: return "App-open ad";
-        default: return "Interstitial ad";
+        case AdFormat::rewarded:
+            return "Rewarded video";
+        case AdFormat::app_open:
+            return "App-open ad";
+        default:
+            return "Interstitial ad";
     }
 }
 

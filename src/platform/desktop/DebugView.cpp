@@ -37,21 +37,39 @@ std::string object_label(const Object* o) {
 /// One registered value, edited in place where ImGui has a widget for its kind.
 void edit_value(const char* label, const TypeDesc& t, void* v, int depth) {
     switch (t.kind) {
-        case ValueKind::Bool: ImGui::Checkbox(label, static_cast<bool*>(v)); break;
-        case ValueKind::Int32: ImGui::InputInt(label, static_cast<int32_t*>(v)); break;
-        case ValueKind::Int64: ImGui::InputScalar(label, ImGuiDataType_S64, v); break;
-        case ValueKind::Float: ImGui::DragFloat(label, static_cast<float*>(v), 0.05f); break;
-        case ValueKind::Double: ImGui::InputDouble(label, static_cast<double*>(v)); break;
-        case ValueKind::String: ImGui::InputText(label, static_cast<std::string*>(v)); break;
-        case ValueKind::Vector2: ImGui::DragFloat2(label, &static_cast<Vector2*>(v)->x, 0.05f); break;
-        case ValueKind::Vector3: ImGui::DragFloat3(label, &static_cast<Vector3*>(v)->x, 0.05f); break;
+        case ValueKind::Bool:
+            ImGui::Checkbox(label, static_cast<bool*>(v));
+            break;
+        case ValueKind::Int32:
+            ImGui::InputInt(label, static_cast<int32_t*>(v));
+            break;
+        case ValueKind::Int64:
+            ImGui::InputScalar(label, ImGuiDataType_S64, v);
+            break;
+        case ValueKind::Float:
+            ImGui::DragFloat(label, static_cast<float*>(v), 0.05f);
+            break;
+        case ValueKind::Double:
+            ImGui::InputDouble(label, static_cast<double*>(v));
+            break;
+        case ValueKind::String:
+            ImGui::InputText(label, static_cast<std::string*>(v));
+            break;
+        case ValueKind::Vector2:
+            ImGui::DragFloat2(label, &static_cast<Vector2*>(v)->x, 0.05f);
+            break;
+        case ValueKind::Vector3:
+            ImGui::DragFloat3(label, &static_cast<Vector3*>(v)->x, 0.05f);
+            break;
         case ValueKind::Quaternion: {
             auto* q = static_cast<Quaternion*>(v);
             Vector3 e = q->euler_angles();
             if (ImGui::DragFloat3(label, &e.x, 0.5f)) *q = Quaternion::euler(e);
             break;
         }
-        case ValueKind::Color: ImGui::ColorEdit4(label, &static_cast<Color*>(v)->r); break;
+        case ValueKind::Color:
+            ImGui::ColorEdit4(label, &static_cast<Color*>(v)->r);
+            break;
         case ValueKind::Enum: {
             const int64_t now = t.enum_get(v);
             std::string shown = std::to_string(now);
@@ -64,7 +82,9 @@ void edit_value(const char* label, const TypeDesc& t, void* v, int depth) {
             }
             break;
         }
-        case ValueKind::Ref: ImGui::LabelText(label, "%s", object_label(t.ref_get(v)).c_str()); break;
+        case ValueKind::Ref:
+            ImGui::LabelText(label, "%s", object_label(t.ref_get(v)).c_str());
+            break;
         case ValueKind::Asset: {
             const auto a = t.asset_get(v);
             ImGui::LabelText(label, "%s", a ? a->name.c_str() : "(none)");
@@ -88,7 +108,9 @@ void edit_value(const char* label, const TypeDesc& t, void* v, int depth) {
                 ImGui::TreePop();
             }
             break;
-        case ValueKind::Opaque: ImGui::LabelText(label, "(%s)", t.name.c_str()); break;
+        case ValueKind::Opaque:
+            ImGui::LabelText(label, "(%s)", t.name.c_str());
+            break;
     }
 }
 

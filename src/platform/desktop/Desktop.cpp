@@ -36,40 +36,75 @@ KeyCode key_of(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
     switch (s) {
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-        case SDL_SCANCODE_INSERT: return KeyCode::Insert;
-        case SDL_SCANCODE_HOME: return KeyCode::Home;
-        case SDL_SCANCODE_END: return KeyCode::End;
-        case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        case SDL_SCANCODE_MINUS: return KeyCode::Minus;
-        case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
-        case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
-        case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
-        case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
-        case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
-        case SDL_SCANCODE_COMMA: return KeyCode::Comma;
-        case SDL_SCANCODE_PERIOD: return KeyCode::Period;
-        case SDL_SCANCODE_SLASH: return KeyCode::Slash;
-        case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
-        case SDL_SCANCODE_GRAVE: return KeyCode::BackQuote;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return KeyCode::Delete;
+        case SDL_SCANCODE_INSERT:
+            return KeyCode::Insert;
+        case SDL_SCANCODE_HOME:
+            return KeyCode::Home;
+        case SDL_SCANCODE_END:
+            return KeyCode::End;
+        case SDL_SCANCODE_PAGEUP:
+            return KeyCode::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return KeyCode::RightAlt;
+        case SDL_SCANCODE_MINUS:
+            return KeyCode::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return KeyCode::Equals;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return KeyCode::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return KeyCode::RightBracket;
+        case SDL_SCANCODE_SEMICOLON:
+            return KeyCode::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE:
+            return KeyCode::Quote;
+        case SDL_SCANCODE_COMMA:
+            return KeyCode::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return KeyCode::Period;
+        case SDL_SCANCODE_SLASH:
+            return KeyCode::Slash;
+        case SDL_SCANCODE_BACKSLASH:
+            return KeyCode::Backslash;
+        case SDL_SCANCODE_GRAVE:
+            return KeyCode::BackQuote;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -81,31 +116,51 @@ SDL_Scancode scancode_of(KeyCode k) {
 
 int mouse_button_of(Uint8 sdl_button) {
     switch (sdl_button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
 std::optional<GamepadButton> pad_button_of(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
-        case SDL_CONTROLLER_BUTTON_GUIDE: return GamepadButton::Guide;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return GamepadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DPadRight;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -113,13 +168,20 @@ std::optional<GamepadButton> pad_button_of(Uint8 b) {
 std::optional<std::pair<GamepadAxis, float>> pad_axis_of(Uint8 a, Sint16 raw) {
     const float v = std::max(static_cast<float>(raw) / 32767.0f, -1.0f);
     switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return std::pair{GamepadAxis::LeftX, v};
-        case SDL_CONTROLLER_AXIS_LEFTY: return std::pair{GamepadAxis::LeftY, -v};
-        case SDL_CONTROLLER_AXIS_RIGHTX: return std::pair{GamepadAxis::RightX, v};
-        case SDL_CONTROLLER_AXIS_RIGHTY: return std::pair{GamepadAxis::RightY, -v};
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return std::pair{GamepadAxis::LeftTrigger, std::max(v, 0.0f)};
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return std::pair{GamepadAxis::RightTrigger, std::max(v, 0.0f)};
-        default: return std::nullopt;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return std::pair{GamepadAxis::LeftX, v};
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return std::pair{GamepadAxis::LeftY, -v};
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return std::pair{GamepadAxis::RightX, v};
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return std::pair{GamepadAxis::RightY, -v};
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return std::pair{GamepadAxis::LeftTrigger, std::max(v, 0.0f)};
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return std::pair{GamepadAxis::RightTrigger, std::max(v, 0.0f)};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -153,7 +215,8 @@ std::unique_ptr<Desktop> Desktop::open(const DesktopSettings& settings, std::str
     io.IniFilename = nullptr;  // the debug view's window places are not worth a file in the working folder
     io.LogFilename = nullptr;
     p.painter.load_fonts();
-    p.imgui_sdl = ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(d->window_->sdl_window()), d->window_->gl_context());
+    p.imgui_sdl =
+        ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(d->window_->sdl_window()), d->window_->gl_context());
     p.imgui_gl = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!p.imgui_sdl || !p.imgui_gl) {
         error = "cannot start Dear ImGui on the window";
@@ -205,8 +268,9 @@ void Desktop::attach(World& world, sdk::AdMediation* ads) {
     }
     if (EventSystem* events = world.system<EventSystem>()) events->text_metrics = impl_->painter.metrics();
     if (AudioSystem* audio = world.system<AudioSystem>(); audio && audio->null_backend() && impl_->audio)
-        log_warning("desktop: the world's sound goes to the null back end and stays silent (install_audio with "
-                    "take_audio_backend() before attaching)");
+        log_warning(
+            "desktop: the world's sound goes to the null back end and stays silent (install_audio with "
+            "take_audio_backend() before attaching)");
     impl_->frame_start = std::chrono::steady_clock::now();
 }
 
@@ -220,8 +284,10 @@ void Desktop::pump_events() {
     auto* window = static_cast<SDL_Window*>(window_->sdl_window());
     const ImGuiIO& io = ImGui::GetIO();
     // Window units to screen pixels (bottom-left origin), and the UI's own top-left pixels.
-    const float sx = static_cast<float>(window_->pixel_width()) / static_cast<float>(std::max(window_->window_width(), 1));
-    const float sy = static_cast<float>(window_->pixel_height()) / static_cast<float>(std::max(window_->window_height(), 1));
+    const float sx =
+        static_cast<float>(window_->pixel_width()) / static_cast<float>(std::max(window_->window_width(), 1));
+    const float sy =
+        static_cast<float>(window_->pixel_height()) / static_cast<float>(std::max(window_->window_height(), 1));
     const float pw = static_cast<float>(window_->pixel_width()), ph = static_cast<float>(window_->pixel_height());
     const auto screen_point = [&](float x, float y) { return Vector2{x * sx, ph - y * sy}; };
     const bool debug_mouse = debug_->open() && io.WantCaptureMouse;
@@ -234,11 +300,15 @@ void Desktop::pump_events() {
         DeviceEvent out;
         bool forward = false;
         switch (e.type) {
-            case SDL_QUIT: close_requested_ = true; break;
+            case SDL_QUIT:
+                close_requested_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != SDL_GetWindowID(window)) break;
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: close_requested_ = true; break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        close_requested_ = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         out.kind = DeviceEvent::Kind::focus_lost;
                         forward = true;
@@ -253,7 +323,8 @@ void Desktop::pump_events() {
                     case SDL_WINDOWEVENT_RESTORED:
                         if (app) app->set_paused(false);
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -301,9 +372,9 @@ void Desktop::pump_events() {
             case SDL_FINGERUP: {
                 const Vector2 top_left{e.tfinger.x * pw, e.tfinger.y * ph};
                 if (e.type == SDL_FINGERDOWN && ads_->press(top_left, pw, ph)) break;
-                out.kind = e.type == SDL_FINGERDOWN   ? DeviceEvent::Kind::finger_down
-                           : e.type == SDL_FINGERUP   ? DeviceEvent::Kind::finger_up
-                                                      : DeviceEvent::Kind::finger_motion;
+                out.kind = e.type == SDL_FINGERDOWN ? DeviceEvent::Kind::finger_down
+                           : e.type == SDL_FINGERUP ? DeviceEvent::Kind::finger_up
+                                                    : DeviceEvent::Kind::finger_motion;
                 out.finger = static_cast<int>(e.tfinger.fingerId);
                 out.position = {top_left.x, ph - top_left.y};
                 forward = true;
@@ -349,7 +420,8 @@ void Desktop::pump_events() {
                     forward = true;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (forward && input_) input_->push(out);
     }
@@ -375,7 +447,8 @@ bool Desktop::run_frame(float dt) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    const float px = static_cast<float>(window_->window_width()) / static_cast<float>(std::max(window_->pixel_width(), 1));
+    const float px =
+        static_cast<float>(window_->window_width()) / static_cast<float>(std::max(window_->pixel_width(), 1));
     const float pw = static_cast<float>(window_->pixel_width()), ph = static_cast<float>(window_->pixel_height());
     if (world_) p.painter.draw(*world_, px);
     ads_->draw(pw, ph, px);

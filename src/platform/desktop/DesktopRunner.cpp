@@ -62,7 +62,8 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
     const int pw = desktop->window().pixel_width(), ph = desktop->window().pixel_height();
     const std::filesystem::path bindings = assets_folder(cl.assets_dir) / bindings_file;
     std::vector<GameModule> modules;
-    modules.push_back({"desktop", register_desktop_types, [&](World& w) {
+    modules.push_back({"desktop", register_desktop_types,
+                       [&](World& w) {
                            if (!w.system<RenderSystem>()) install_render(w, pw, ph);
                            if (!w.system<EventSystem>()) install_ui(w);
                            // An assets folder without a bindings file plays on the built-in bindings.
@@ -119,8 +120,8 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
         }
     }
     if (status == exit_ok)
-        log_info("desktop run finished after {} frames ({:.2f} s of game time) in scene \"{}\"", ran, world.time().time(),
-                 world.scene_name());
+        log_info("desktop run finished after {} frames ({:.2f} s of game time) in scene \"{}\"", ran,
+                 world.time().time(), world.scene_name());
     session.reset();
     return status;
 }

@@ -294,8 +294,7 @@ struct GlRenderer::Impl {
     }
 
     void upload_mesh(int slot) {
-        const MeshData data =
-            make_primitive_mesh(kind_of(slot), static_cast<MeshDetail>(slot % mesh_details));
+        const MeshData data = make_primitive_mesh(kind_of(slot), static_cast<MeshDetail>(slot % mesh_details));
         if (data.indices.empty()) return;
         GpuMesh& m = meshes[slot];
         glGenVertexArrays(1, &m.vao);
@@ -383,7 +382,8 @@ struct GlRenderer::Impl {
             light_color = {0.75f, 0.73f, 0.68f, 1.0f};
         }
         light_dir = light_dir.normalized();
-        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        std::stable_sort(cameras.begin(), cameras.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     }
 
     void draw_instances(int kind, const Instance* data, size_t count, RenderStats& stats) {
@@ -408,8 +408,7 @@ struct GlRenderer::Impl {
 
     static void quad(std::vector<UnlitVertex>& out, const Vector3 p[4], const Color c[4], bool uvs) {
         static const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-        for (int i : {0, 1, 2, 0, 2, 3})
-            out.push_back({p[i], c[i], uvs ? us[i] : 0.5f, uvs ? vs[i] : 0.5f});
+        for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i], c[i], uvs ? us[i] : 0.5f, uvs ? vs[i] : 0.5f});
     }
 
     void build_lines(const Camera& camera, const Vector3& eye) {
@@ -496,7 +495,8 @@ bool GlRenderer::init(std::string& error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex),
                           reinterpret_cast<void*>(offsetof(UnlitVertex, color)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex), reinterpret_cast<void*>(offsetof(UnlitVertex, u)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex),
+                          reinterpret_cast<void*>(offsetof(UnlitVertex, u)));
     glBindVertexArray(0);
 
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -514,7 +514,9 @@ void GlRenderer::debug_line(const Vector3& a, const Vector3& b, const Color& col
 
 void GlRenderer::debug_box(const Bounds& box, const Color& color) {
     const Vector3 lo = box.min(), hi = box.max();
-    const auto corner = [&](int i) { return Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}; };
+    const auto corner = [&](int i) {
+        return Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+    };
     for (int i = 0; i < 8; ++i)
         for (int bit : {1, 2, 4})
             if (!(i & bit)) debug_line(corner(i), corner(i | bit), color);

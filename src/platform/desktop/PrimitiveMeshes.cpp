@@ -118,7 +118,8 @@ void add_cap(MeshData& m, float y, float radius, float ny, const Cuts& cuts) {
 MeshData make_primitive_mesh(PrimitiveMesh mesh, MeshDetail detail) {
     const Cuts& cuts = detail == MeshDetail::tiny ? tiny_cuts : detail == MeshDetail::low ? low_cuts : full_cuts;
     switch (mesh) {
-        case PrimitiveMesh::Box: return box();
+        case PrimitiveMesh::Box:
+            return box();
         case PrimitiveMesh::Sphere: {
             std::vector<float> rows;
             hemisphere_rows(rows, 0.5f, 0.0f, true, cuts);
@@ -148,7 +149,8 @@ MeshData make_primitive_mesh(PrimitiveMesh mesh, MeshDetail detail) {
             add_quad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, Vector3::back());
             return m;
         }
-        case PrimitiveMesh::None: break;
+        case PrimitiveMesh::None:
+            break;
     }
     return {};
 }

@@ -18,7 +18,8 @@ constexpr double fade_seconds = 0.004;
 constexpr float full_volume_distance = 5.0f;
 
 void audio_callback(void* user, Uint8* stream, int bytes) {
-    static_cast<SdlAudioBackend*>(user)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    static_cast<SdlAudioBackend*>(user)->mix(reinterpret_cast<float*>(stream),
+                                             bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 VoiceParams stored(const VoiceParams& p) {
@@ -130,8 +131,12 @@ void SdlAudioBackend::mix(float* out, int frames) {
             }
             float s = 0.0f;
             switch (v.shape) {
-                case ToneShape::sine: s = std::sin(static_cast<float>(v.phase) * 2.0f * mathf::pi); break;
-                case ToneShape::square: s = v.phase < 0.5 ? 0.6f : -0.6f; break;
+                case ToneShape::sine:
+                    s = std::sin(static_cast<float>(v.phase) * 2.0f * mathf::pi);
+                    break;
+                case ToneShape::square:
+                    s = v.phase < 0.5 ? 0.6f : -0.6f;
+                    break;
                 case ToneShape::noise:
                     v.noise = v.noise * 1664525u + 1013904223u;
                     s = static_cast<float>(v.noise >> 8) / static_cast<float>(1u << 23) - 1.0f;

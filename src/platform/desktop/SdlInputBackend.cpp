@@ -55,7 +55,9 @@ void SdlInputBackend::poll(int64_t, DeviceState& d, Input&) {
                 d.mouse_position = e.position;
                 d.mouse_delta += e.delta;
                 break;
-            case DeviceEvent::Kind::wheel: d.scroll_delta += e.delta; break;
+            case DeviceEvent::Kind::wheel:
+                d.scroll_delta += e.delta;
+                break;
             case DeviceEvent::Kind::pad_button: {
                 const auto b = static_cast<size_t>(e.pad_button);
                 if (b >= gamepad_button_count || d.gamepad_buttons[b] == e.down) break;
@@ -100,7 +102,9 @@ void SdlInputBackend::poll(int64_t, DeviceState& d, Input&) {
                 }
                 break;
             }
-            case DeviceEvent::Kind::focus_lost: release_all(d); break;
+            case DeviceEvent::Kind::focus_lost:
+                release_all(d);
+                break;
         }
         queue_.pop_front();
     }

@@ -63,7 +63,9 @@ struct UiPainter::Impl {
         TextMetrics m;
         if (!font) return m;  // fixed advances, as headless
         ImFont* f = font;
-        m.advance = [f](uint32_t cp, float size) { return f->GetCharAdvance(static_cast<ImWchar>(cp)) * size / f->FontSize; };
+        m.advance = [f](uint32_t cp, float size) {
+            return f->GetCharAdvance(static_cast<ImWchar>(cp)) * size / f->FontSize;
+        };
         return m;
     }
 
@@ -100,13 +102,14 @@ struct UiPainter::Impl {
             // Radial fills sweep clockwise from the top, as the game's round timers do.
             const float sweep = (image.fill_method == FillMethod::Radial90    ? 0.5f
                                  : image.fill_method == FillMethod::Radial180 ? 1.0f
-                                                                               : 2.0f) *
+                                                                              : 2.0f) *
                                 mathf::pi * t;
             const ImVec2 c = point(r.center());
             const float rx = r.width * 0.5f * px, ry = r.height * 0.5f * px;
             const int steps = std::max(3, static_cast<int>(sweep * 12.0f));
             for (int i = 0; i < steps; ++i) {
-                const float a0 = -0.5f * mathf::pi + sweep * i / steps, a1 = -0.5f * mathf::pi + sweep * (i + 1) / steps;
+                const float a0 = -0.5f * mathf::pi + sweep * i / steps,
+                            a1 = -0.5f * mathf::pi + sweep * (i + 1) / steps;
                 list->AddTriangleFilled(c, ImVec2(c.x + std::cos(a0) * rx, c.y + std::sin(a0) * ry),
                                         ImVec2(c.x + std::cos(a1) * rx, c.y + std::sin(a1) * ry), to_imgui(tint));
             }

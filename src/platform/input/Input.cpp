@@ -11,15 +11,11 @@ namespace engine {
 namespace {
 
 /// The value farther from 0; on a tie the first.
-float farther(float a, float b) {
-    return std::fabs(b) > std::fabs(a) ? b : a;
-}
+float farther(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 }  // namespace
 
-Input::Input(InputBindings bindings) : bindings_(std::move(bindings)) {
-    apply_bindings();
-}
+Input::Input(InputBindings bindings) : bindings_(std::move(bindings)) { apply_bindings(); }
 
 Input::~Input() = default;
 
@@ -182,18 +178,12 @@ bool Input::binding_down(const ButtonBinding& b) const {
 
 // --- devices -------------------------------------------------------------------------
 
-bool Input::get_key(KeyCode key) const {
-    return key != KeyCode::None && devices_.keys[static_cast<size_t>(key)];
-}
-bool Input::get_key_down(KeyCode key) const {
-    return get_key(key) && !keys_before_[static_cast<size_t>(key)];
-}
+bool Input::get_key(KeyCode key) const { return key != KeyCode::None && devices_.keys[static_cast<size_t>(key)]; }
+bool Input::get_key_down(KeyCode key) const { return get_key(key) && !keys_before_[static_cast<size_t>(key)]; }
 bool Input::get_key_up(KeyCode key) const {
     return key != KeyCode::None && !get_key(key) && keys_before_[static_cast<size_t>(key)];
 }
-bool Input::any_key() const {
-    return devices_.keys.any() || devices_.mouse_buttons.any();
-}
+bool Input::any_key() const { return devices_.keys.any() || devices_.mouse_buttons.any(); }
 bool Input::any_key_down() const {
     return (devices_.keys & ~keys_before_).any() || (devices_.mouse_buttons & ~mouse_before_).any();
 }
@@ -249,8 +239,7 @@ Input::ButtonId Input::button_id(std::string_view name) {
 
 void Input::report_unknown(std::string_view kind, std::string_view name) const {
     if (reported_.insert(std::string(kind) + ":" + std::string(name)).second)
-        log_error("input: no {} named \"{}\"; add it to assets/input/bindings.json (it reads as released)",
-                  kind, name);
+        log_error("input: no {} named \"{}\"; add it to assets/input/bindings.json (it reads as released)", kind, name);
 }
 
 const Input::AxisEntry* Input::find_axis(std::string_view name) const {
@@ -320,24 +309,18 @@ bool Input::get_button_up(ButtonId id) const {
 
 // --- virtual input ----------------------------------------------------------------------
 
-void Input::set_virtual_axis(std::string_view name, float value) {
-    set_virtual_axis(axis_id(name), value);
-}
+void Input::set_virtual_axis(std::string_view name, float value) { set_virtual_axis(axis_id(name), value); }
 void Input::set_virtual_axis(AxisId id, float value) {
     if (id.index < axes_.size()) axes_[id.index].virtual_value = value;
 }
 
-void Input::add_virtual_axis_delta(std::string_view name, float delta) {
-    add_virtual_axis_delta(axis_id(name), delta);
-}
+void Input::add_virtual_axis_delta(std::string_view name, float delta) { add_virtual_axis_delta(axis_id(name), delta); }
 void Input::add_virtual_axis_delta(AxisId id, float delta) {
     if (id.index >= axes_.size()) return;
     (frame_open_ ? axes_[id.index].virtual_delta : axes_[id.index].pending_delta) += delta;
 }
 
-void Input::set_virtual_button(std::string_view name, bool down) {
-    set_virtual_button(button_id(name), down);
-}
+void Input::set_virtual_button(std::string_view name, bool down) { set_virtual_button(button_id(name), down); }
 void Input::set_virtual_button(ButtonId id, bool down) {
     if (id.index >= buttons_.size()) return;
     ButtonEntry& b = buttons_[id.index];

@@ -56,14 +56,12 @@ InputBindings InputBindings::defaults() {
         button_def("LB", {B::of(MouseButton::Right), B::of(P::LeftShoulder)}),  // defend
         button_def("RT", {B::of(K::F), B::of(GamepadAxis::RightTrigger)}),
         button_def("LT", {B::of(K::G), B::of(GamepadAxis::LeftTrigger)}),
-        button_def("LeftStickClick", {B::of(K::LeftShift), B::of(P::LeftStick)}),  // sprint
-        button_def("RightStickClick",
-                   {B::of(K::Tab), B::of(MouseButton::Middle), B::of(P::RightStick)}),  // lock-on
+        button_def("LeftStickClick", {B::of(K::LeftShift), B::of(P::LeftStick)}),                          // sprint
+        button_def("RightStickClick", {B::of(K::Tab), B::of(MouseButton::Middle), B::of(P::RightStick)}),  // lock-on
         button_def("Start", {B::of(K::Escape), B::of(P::Start)}),
         button_def("Back", {B::of(K::Backspace), B::of(P::Back)}),
         button_def("UnlockDoor", {B::of(K::U), B::of(P::DPadUp)}),
-        button_def("Fire1",
-                   {B::of(MouseButton::Left), B::of(K::LeftControl), B::of(GamepadAxis::RightTrigger)}),
+        button_def("Fire1", {B::of(MouseButton::Left), B::of(K::LeftControl), B::of(GamepadAxis::RightTrigger)}),
         button_def("Fire2", {B::of(MouseButton::Right), B::of(K::LeftAlt), B::of(GamepadAxis::LeftTrigger)}),
         button_def("Jump", {B::of(K::Space), B::of(P::A)}),
         button_def("Reload", {B::of(K::R), B::of(P::X)}),

@@ -24,9 +24,7 @@ struct AxisBinding {
 
     bool operator==(const AxisBinding&) const = default;
     static AxisBinding keys(KeyCode negative, KeyCode positive) { return {Kind::keys, negative, positive}; }
-    static AxisBinding pad(GamepadAxis a, float scale = 1.0f) {
-        return {Kind::gamepad_axis, {}, {}, a, scale};
-    }
+    static AxisBinding pad(GamepadAxis a, float scale = 1.0f) { return {Kind::gamepad_axis, {}, {}, a, scale}; }
     static AxisBinding mouse(Kind k, float scale) { return {k, {}, {}, {}, scale}; }
 };
 

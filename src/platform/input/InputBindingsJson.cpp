@@ -19,8 +19,7 @@ struct BadData {
 };
 
 template <class E>
-E named(const json& j, const std::string& where, std::optional<E> (*from_name)(std::string_view),
-        const char* kind) {
+E named(const json& j, const std::string& where, std::optional<E> (*from_name)(std::string_view), const char* kind) {
     if (!j.is_string()) throw BadData{where, std::string("expected the name of a ") + kind};
     auto v = from_name(j.get<std::string>());
     if (!v) throw BadData{where, std::string("unknown ") + kind + " \"" + j.get<std::string>() + "\""};
@@ -37,13 +36,12 @@ AxisBinding axis_binding(const json& j, const std::string& where) {
     AxisBinding b;
     if (j.contains("keys")) {
         const json& k = j["keys"];
-        if (!k.is_array() || k.size() != 2)
-            throw BadData{where + ".keys", "expected [negative key, positive key]"};
+        if (!k.is_array() || k.size() != 2) throw BadData{where + ".keys", "expected [negative key, positive key]"};
         b = AxisBinding::keys(named<KeyCode>(k[0], where + ".keys[0]", key_from_name, "key"),
                               named<KeyCode>(k[1], where + ".keys[1]", key_from_name, "key"));
     } else if (j.contains("gamepadAxis")) {
-        b = AxisBinding::pad(named<GamepadAxis>(j["gamepadAxis"], where + ".gamepadAxis",
-                                                gamepad_axis_from_name, "gamepad axis"));
+        b = AxisBinding::pad(
+            named<GamepadAxis>(j["gamepadAxis"], where + ".gamepadAxis", gamepad_axis_from_name, "gamepad axis"));
     } else if (j.contains("mouse")) {
         const json& m = j["mouse"];
         const std::string which = m.is_string() ? m.get<std::string>() : std::string();
@@ -65,8 +63,7 @@ AxisBinding axis_binding(const json& j, const std::string& where) {
 
 ButtonBinding button_binding(const json& j, const std::string& where) {
     if (!j.is_object()) throw BadData{where, "expected an object such as {\"key\": \"Space\"}"};
-    if (j.contains("key"))
-        return ButtonBinding::of(named<KeyCode>(j["key"], where + ".key", key_from_name, "key"));
+    if (j.contains("key")) return ButtonBinding::of(named<KeyCode>(j["key"], where + ".key", key_from_name, "key"));
     if (j.contains("mouse"))
         return ButtonBinding::of(
             named<MouseButton>(j["mouse"], where + ".mouse", mouse_button_from_name, "mouse button"));
@@ -74,8 +71,8 @@ ButtonBinding button_binding(const json& j, const std::string& where) {
         return ButtonBinding::of(named<GamepadButton>(j["gamepadButton"], where + ".gamepadButton",
                                                       gamepad_button_from_name, "gamepad button"));
     if (j.contains("gamepadAxis")) {
-        ButtonBinding b = ButtonBinding::of(named<GamepadAxis>(j["gamepadAxis"], where + ".gamepadAxis",
-                                                               gamepad_axis_from_name, "gamepad axis"));
+        ButtonBinding b = ButtonBinding::of(
+            named<GamepadAxis>(j["gamepadAxis"], where + ".gamepadAxis", gamepad_axis_from_name, "gamepad axis"));
         if (j.contains("threshold")) b.threshold = number(j["threshold"], where + ".threshold");
         return b;
     }

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-void register_input_types() {
-    reflect_input_enums();
-}
+void register_input_types() { reflect_input_enums(); }
 
 Input& install_input(World& world, const std::string& bindings_file) {
     InputBindings bindings = InputBindings::defaults();

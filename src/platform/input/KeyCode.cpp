@@ -160,32 +160,20 @@ void reflect_table(const std::pair<std::string_view, E> (&table)[N]) {
 
 }  // namespace
 
-std::string_view name_of(KeyCode key) {
-    return lookup_name(key_names, key);
-}
-std::string_view name_of(MouseButton button) {
-    return lookup_name(mouse_names, button);
-}
-std::string_view name_of(GamepadButton button) {
-    return lookup_name(pad_button_names, button);
-}
-std::string_view name_of(GamepadAxis axis) {
-    return lookup_name(pad_axis_names, axis);
-}
+std::string_view name_of(KeyCode key) { return lookup_name(key_names, key); }
+std::string_view name_of(MouseButton button) { return lookup_name(mouse_names, button); }
+std::string_view name_of(GamepadButton button) { return lookup_name(pad_button_names, button); }
+std::string_view name_of(GamepadAxis axis) { return lookup_name(pad_axis_names, axis); }
 
 std::optional<KeyCode> key_from_name(std::string_view name) {
     auto k = lookup_value(key_names, name);
     return k == KeyCode::None ? std::nullopt : k;
 }
-std::optional<MouseButton> mouse_button_from_name(std::string_view name) {
-    return lookup_value(mouse_names, name);
-}
+std::optional<MouseButton> mouse_button_from_name(std::string_view name) { return lookup_value(mouse_names, name); }
 std::optional<GamepadButton> gamepad_button_from_name(std::string_view name) {
     return lookup_value(pad_button_names, name);
 }
-std::optional<GamepadAxis> gamepad_axis_from_name(std::string_view name) {
-    return lookup_value(pad_axis_names, name);
-}
+std::optional<GamepadAxis> gamepad_axis_from_name(std::string_view name) { return lookup_value(pad_axis_names, name); }
 
 void reflect_input_enums() {
     reflect_table(key_names);

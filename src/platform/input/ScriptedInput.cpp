@@ -76,8 +76,7 @@ Step& Step::touch_up(int finger) {
     });
 }
 Step& Step::set_axis(std::string name, float value) {
-    return then(
-        [name = std::move(name), value](DeviceState&, Input& in) { in.set_virtual_axis(name, value); });
+    return then([name = std::move(name), value](DeviceState&, Input& in) { in.set_virtual_axis(name, value); });
 }
 Step& Step::press_button(std::string name) {
     return then([name = std::move(name)](DeviceState&, Input& in) { in.set_virtual_button(name, true); });

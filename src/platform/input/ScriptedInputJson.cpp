@@ -43,8 +43,7 @@ E named(const json& e, const char* key, std::optional<E> (*from_name)(std::strin
 }
 
 float value(const json& e, const char* key) {
-    if (!e.contains(key) || !e[key].is_number())
-        throw BadEvent{std::string("\"") + key + "\" expects a number"};
+    if (!e.contains(key) || !e[key].is_number()) throw BadEvent{std::string("\"") + key + "\" expects a number"};
     return e[key].get<float>();
 }
 
@@ -78,8 +77,7 @@ void add_event(ScriptedInput& script, const json& e) {
     } else if (e.contains("releasePad")) {
         s.release(named<GamepadButton>(e, "releasePad", gamepad_button_from_name, "gamepad button"));
     } else if (e.contains("padAxis")) {
-        s.set_gamepad_axis(named<GamepadAxis>(e, "padAxis", gamepad_axis_from_name, "gamepad axis"),
-                           value(e, "value"));
+        s.set_gamepad_axis(named<GamepadAxis>(e, "padAxis", gamepad_axis_from_name, "gamepad axis"), value(e, "value"));
     } else if (e.contains("mouse")) {
         s.move_mouse(point(e, "mouse"));
     } else if (e.contains("mouseBy")) {

@@ -9,9 +9,7 @@ struct Bounds {
     Vector3 center, extents;
 
     /// The box of the given full size around center.
-    static Bounds from_center_size(const Vector3& center, const Vector3& size) {
-        return {center, size * 0.5f};
-    }
+    static Bounds from_center_size(const Vector3& center, const Vector3& size) { return {center, size * 0.5f}; }
     static Bounds from_min_max(const Vector3& min, const Vector3& max) {
         Bounds b;
         b.set_min_max(min, max);
@@ -33,9 +31,7 @@ struct Bounds {
     }
     /// Grows the box just enough to hold p.
     void encapsulate(const Vector3& p) { set_min_max(Vector3::min(min(), p), Vector3::max(max(), p)); }
-    void encapsulate(const Bounds& b) {
-        set_min_max(Vector3::min(min(), b.min()), Vector3::max(max(), b.max()));
-    }
+    void encapsulate(const Bounds& b) { set_min_max(Vector3::min(min(), b.min()), Vector3::max(max(), b.max())); }
     /// The point of the box nearest to p (p itself when inside).
     Vector3 closest_point(const Vector3& p) const {
         Vector3 lo = min(), hi = max();
@@ -45,8 +41,7 @@ struct Bounds {
     /// Overlapping or touching.
     bool intersects(const Bounds& b) const {
         Vector3 lo = min(), hi = max(), blo = b.min(), bhi = b.max();
-        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z &&
-               hi.z >= blo.z;
+        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z && hi.z >= blo.z;
     }
 };
 

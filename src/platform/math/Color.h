@@ -41,34 +41,20 @@ struct Color {
     }
 };
 
-inline Color operator+(const Color& a, const Color& b) {
-    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
-}
-inline Color operator-(const Color& a, const Color& b) {
-    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
-}
+inline Color operator+(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline Color operator-(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
 /// Channel by channel (tinting).
-inline Color operator*(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-inline Color operator*(const Color& c, float s) {
-    return {c.r * s, c.g * s, c.b * s, c.a * s};
-}
-inline Color operator*(float s, const Color& c) {
-    return c * s;
-}
-inline Color operator/(const Color& c, float s) {
-    return {c.r / s, c.g / s, c.b / s, c.a / s};
-}
+inline Color operator*(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color operator*(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
+inline Color operator*(float s, const Color& c) { return c * s; }
+inline Color operator/(const Color& c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
 
 /// Equal when the four channels, taken as a vector, are closer than 1e-5.
 inline bool operator==(const Color& a, const Color& b) {
     float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
     return dr * dr + dg * dg + db * db + da * da < 1e-10f;
 }
-inline bool operator!=(const Color& a, const Color& b) {
-    return !(a == b);
-}
+inline bool operator!=(const Color& a, const Color& b) { return !(a == b); }
 
 /// "RGBA(1.000, 0.500, 0.000, 1.000)", for log lines.
 std::string to_string(const Color& c);

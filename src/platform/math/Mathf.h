@@ -17,36 +17,24 @@ inline constexpr float infinity = std::numeric_limits<float>::infinity();
 /// "not zero"; it is no tolerance for comparing results (use approximately() for that).
 inline constexpr float epsilon = std::numeric_limits<float>::min();
 
-inline float clamp(float v, float lo, float hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
-}
+inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // Integers keep their type; a template so that clamp(speed, 0, 10) with a float speed still
 // picks the float version instead of being ambiguous.
 template <std::integral T>
 constexpr T clamp(T v, T lo, T hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
-inline float clamp01(float v) {
-    return clamp(v, 0.0f, 1.0f);
-}
+inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 
 /// a..b by t, with t clamped to 0..1.
-inline float lerp(float a, float b, float t) {
-    return a + (b - a) * clamp01(t);
-}
-inline float lerp_unclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
+inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+inline float lerp_unclamped(float a, float b, float t) { return a + (b - a) * t; }
 
 /// Where v lies between a and b, clamped to 0..1; 0 when a == b.
-inline float inverse_lerp(float a, float b, float v) {
-    return a != b ? clamp01((v - a) / (b - a)) : 0.0f;
-}
+inline float inverse_lerp(float a, float b, float v) { return a != b ? clamp01((v - a) / (b - a)) : 0.0f; }
 
 /// 1 for v >= 0 (zero counts as positive), else -1.
-inline float sign(float v) {
-    return v >= 0.0f ? 1.0f : -1.0f;
-}
+inline float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 
 /// Steps cur towards target by at most max_delta without passing it. A negative max_delta
 /// moves away from the target.
@@ -56,9 +44,7 @@ inline float move_towards(float cur, float target, float max_delta) {
 }
 
 /// t wrapped into 0..length (a float modulo that is never negative).
-inline float repeat(float t, float length) {
-    return clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+inline float repeat(float t, float length) { return clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 /// t bounced back and forth between 0 and length.
 inline float ping_pong(float t, float length) {
@@ -82,9 +68,7 @@ inline float move_towards_angle(float cur, float target, float max_delta) {
 }
 
 /// lerp for angles in degrees along the short way round (t clamped to 0..1).
-inline float lerp_angle(float a, float b, float t) {
-    return a + delta_angle(a, b) * clamp01(t);
-}
+inline float lerp_angle(float a, float b, float t) { return a + delta_angle(a, b) * clamp01(t); }
 
 /// Hermite ease between from and to (t clamped to 0..1).
 inline float smooth_step(float from, float to, float t) {
@@ -131,8 +115,8 @@ inline float smooth_damp(float current, float target, float& velocity, float smo
 }
 
 /// smooth_damp for angles in degrees, along the short way round.
-inline float smooth_damp_angle(float current, float target, float& velocity, float smooth_time,
-                               float max_speed, float delta_time) {
+inline float smooth_damp_angle(float current, float target, float& velocity, float smooth_time, float max_speed,
+                               float delta_time) {
     target = current + delta_angle(current, target);
     return smooth_damp(current, target, velocity, smooth_time, max_speed, delta_time);
 }

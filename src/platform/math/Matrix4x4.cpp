@@ -43,8 +43,7 @@ Matrix4x4 Matrix4x4::perspective(float fov_deg, float aspect, float near_plane, 
     return m;
 }
 
-Matrix4x4 Matrix4x4::orthographic(float left, float right, float bottom, float top, float near_plane,
-                                  float far_plane) {
+Matrix4x4 Matrix4x4::orthographic(float left, float right, float bottom, float top, float near_plane, float far_plane) {
     Matrix4x4 m;
     m(0, 0) = 2.0f / (right - left);
     m(1, 1) = 2.0f / (top - bottom);
@@ -72,9 +71,7 @@ Matrix4x4 Matrix4x4::look_at(const Vector3& eye, const Vector3& target, const Ve
     return m;
 }
 
-float Matrix4x4::determinant() const {
-    return glm::determinant(to_glm(*this));
-}
+float Matrix4x4::determinant() const { return glm::determinant(to_glm(*this)); }
 
 Matrix4x4 Matrix4x4::inverse() const {
     float det = determinant();

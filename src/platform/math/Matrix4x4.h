@@ -26,8 +26,7 @@ struct Matrix4x4 {
     /// far plane, w = view-space depth. fov_deg is the vertical field of view.
     static Matrix4x4 perspective(float fov_deg, float aspect, float near_plane, float far_plane);
     /// Orthographic projection of the view-space box to the same clip space as perspective().
-    static Matrix4x4 orthographic(float left, float right, float bottom, float top, float near_plane,
-                                  float far_plane);
+    static Matrix4x4 orthographic(float left, float right, float bottom, float top, float near_plane, float far_plane);
     /// The world-to-view matrix of a camera at eye looking at target: target ends up on +Z of
     /// the view space that perspective() expects, with up as near to +Y as it can be. It is
     /// inverse(trs(eye, Quaternion::look_rotation(target - eye, up), one)).
@@ -73,9 +72,9 @@ inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 m;
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
-            m.elements[c * 4 + r] =
-                a.elements[r] * b.elements[c * 4] + a.elements[4 + r] * b.elements[c * 4 + 1] +
-                a.elements[8 + r] * b.elements[c * 4 + 2] + a.elements[12 + r] * b.elements[c * 4 + 3];
+            m.elements[c * 4 + r] = a.elements[r] * b.elements[c * 4] + a.elements[4 + r] * b.elements[c * 4 + 1] +
+                                    a.elements[8 + r] * b.elements[c * 4 + 2] +
+                                    a.elements[12 + r] * b.elements[c * 4 + 3];
         }
     }
     return m;

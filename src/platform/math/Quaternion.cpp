@@ -9,12 +9,8 @@ namespace engine {
 
 namespace {
 
-Quaternion scaled(const Quaternion& q, float s) {
-    return {q.x * s, q.y * s, q.z * s, q.w * s};
-}
-Quaternion added(const Quaternion& a, const Quaternion& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-}
+Quaternion scaled(const Quaternion& q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
+Quaternion added(const Quaternion& a, const Quaternion& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 
 // An angle in degrees brought into [0, 360). Rounding can land a tiny negative angle on 360
 // exactly once it is a float; that is 0 as well, and so is -0 (which would log as "-0.00").
@@ -36,8 +32,7 @@ Vector3 perpendicular_preferring_up(const Vector3& v) {
 }  // namespace
 
 Quaternion Quaternion::euler(float x_deg, float y_deg, float z_deg) {
-    float hx = x_deg * mathf::deg2rad * 0.5f, hy = y_deg * mathf::deg2rad * 0.5f,
-          hz = z_deg * mathf::deg2rad * 0.5f;
+    float hx = x_deg * mathf::deg2rad * 0.5f, hy = y_deg * mathf::deg2rad * 0.5f, hz = z_deg * mathf::deg2rad * 0.5f;
     Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
     Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
     Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};

@@ -46,9 +46,7 @@ struct Quaternion {
     static Quaternion normalized(const Quaternion& q);
     Quaternion normalized() const { return normalized(*this); }
 
-    static float dot(const Quaternion& a, const Quaternion& b) {
-        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    }
+    static float dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     /// The angle in degrees (0..180) of the turn from a to b. Exact also for tiny angles,
     /// which operator== already calls equal.
     static float angle(const Quaternion& a, const Quaternion& b);
@@ -82,18 +80,14 @@ inline Vector3 operator*(const Quaternion& q, const Vector3& v) {
             (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
 }
 
-inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) {
-    return a = a * b;
-}
+inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
 
 /// The same rotation: |dot| above 1 - 1e-6, so q and -q (which rotate alike) are equal and
 /// rotations less than about 0.16 degrees apart compare equal.
 inline bool operator==(const Quaternion& a, const Quaternion& b) {
     return std::fabs(Quaternion::dot(a, b)) > 1.0f - 1e-6f;
 }
-inline bool operator!=(const Quaternion& a, const Quaternion& b) {
-    return !(a == b);
-}
+inline bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
 
 /// "(0.00000, 0.70711, 0.00000, 0.70711)", for log lines.
 std::string to_string(const Quaternion& q);

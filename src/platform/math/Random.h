@@ -13,7 +13,7 @@
 namespace engine {
 
 class Random {
-  public:
+public:
     explicit Random(uint64_t seed = 0) { this->seed(seed); }
 
     /// Restarts the sequence; any 64-bit value is a good seed (0 included).
@@ -36,7 +36,7 @@ class Random {
     /// Uniform rotation.
     Quaternion rotation();
 
-  private:
+private:
     uint64_t state_ = 0;
 };
 

@@ -11,8 +11,7 @@ struct Ray {
     Ray() = default;
     /// The direction is normalised here, so distances along the ray are in world units; a
     /// zero direction stays zero (a ray that goes nowhere).
-    Ray(const Vector3& origin, const Vector3& direction)
-        : origin(origin), direction(direction.normalized()) {}
+    Ray(const Vector3& origin, const Vector3& direction) : origin(origin), direction(direction.normalized()) {}
 
     Vector3 get_point(float distance) const { return origin + direction * distance; }
 };

@@ -44,44 +44,20 @@ struct Vector2 {
     static Vector2 scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
 };
 
-inline Vector2 operator+(const Vector2& a, const Vector2& b) {
-    return {a.x + b.x, a.y + b.y};
-}
-inline Vector2 operator-(const Vector2& a, const Vector2& b) {
-    return {a.x - b.x, a.y - b.y};
-}
-inline Vector2 operator-(const Vector2& a) {
-    return {-a.x, -a.y};
-}
-inline Vector2 operator*(const Vector2& a, float s) {
-    return {a.x * s, a.y * s};
-}
-inline Vector2 operator*(float s, const Vector2& a) {
-    return {a.x * s, a.y * s};
-}
-inline Vector2 operator/(const Vector2& a, float s) {
-    return {a.x / s, a.y / s};
-}
-inline Vector2& operator+=(Vector2& a, const Vector2& b) {
-    return a = a + b;
-}
-inline Vector2& operator-=(Vector2& a, const Vector2& b) {
-    return a = a - b;
-}
-inline Vector2& operator*=(Vector2& a, float s) {
-    return a = a * s;
-}
-inline Vector2& operator/=(Vector2& a, float s) {
-    return a = a / s;
-}
+inline Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
+inline Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
+inline Vector2 operator-(const Vector2& a) { return {-a.x, -a.y}; }
+inline Vector2 operator*(const Vector2& a, float s) { return {a.x * s, a.y * s}; }
+inline Vector2 operator*(float s, const Vector2& a) { return {a.x * s, a.y * s}; }
+inline Vector2 operator/(const Vector2& a, float s) { return {a.x / s, a.y / s}; }
+inline Vector2& operator+=(Vector2& a, const Vector2& b) { return a = a + b; }
+inline Vector2& operator-=(Vector2& a, const Vector2& b) { return a = a - b; }
+inline Vector2& operator*=(Vector2& a, float s) { return a = a * s; }
+inline Vector2& operator/=(Vector2& a, float s) { return a = a / s; }
 
 /// Equal when closer than 1e-5 (squared distance below 1e-10).
-inline bool operator==(const Vector2& a, const Vector2& b) {
-    return (a - b).sqr_magnitude() < 1e-10f;
-}
-inline bool operator!=(const Vector2& a, const Vector2& b) {
-    return !(a == b);
-}
+inline bool operator==(const Vector2& a, const Vector2& b) { return (a - b).sqr_magnitude() < 1e-10f; }
+inline bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
 
 /// "(1.00, 2.00)", for log lines.
 std::string to_string(const Vector2& v);

@@ -36,8 +36,8 @@ Vector3 Vector3::move_towards(const Vector3& cur, const Vector3& target, float m
     return cur + to * (max_delta / std::sqrt(sqr));
 }
 
-Vector3 Vector3::smooth_damp(const Vector3& cur, const Vector3& target_in, Vector3& velocity,
-                             float smooth_time, float max_speed, float delta_time) {
+Vector3 Vector3::smooth_damp(const Vector3& cur, const Vector3& target_in, Vector3& velocity, float smooth_time,
+                             float max_speed, float delta_time) {
     smooth_time = std::fmax(0.0001f, smooth_time);
     float omega = 2.0f / smooth_time;
     float x = omega * delta_time;

@@ -53,8 +53,8 @@ struct Vector3 {
     static Vector3 move_towards(const Vector3& cur, const Vector3& target, float max_delta);
     /// The critically damped follow of mathf::smooth_damp for points; the speed limit is on
     /// the length of the velocity.
-    static Vector3 smooth_damp(const Vector3& cur, const Vector3& target, Vector3& velocity,
-                               float smooth_time, float max_speed, float delta_time);
+    static Vector3 smooth_damp(const Vector3& cur, const Vector3& target, Vector3& velocity, float smooth_time,
+                               float max_speed, float delta_time);
     /// The unsigned angle in degrees (0..180) between two directions; 0 when either is too
     /// short to have a direction (length 1e-5 or less, as for normalized()).
     static float angle(const Vector3& from, const Vector3& to);
@@ -78,52 +78,24 @@ struct Vector3 {
     static Vector3 clamp_magnitude(const Vector3& v, float max_length);
 };
 
-inline Vector3 operator+(const Vector3& a, const Vector3& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vector3 operator-(const Vector3& a, const Vector3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vector3 operator-(const Vector3& a) {
-    return {-a.x, -a.y, -a.z};
-}
-inline Vector3 operator*(const Vector3& a, float s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-inline Vector3 operator*(float s, const Vector3& a) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-inline Vector3 operator/(const Vector3& a, float s) {
-    return {a.x / s, a.y / s, a.z / s};
-}
-inline Vector3& operator+=(Vector3& a, const Vector3& b) {
-    return a = a + b;
-}
-inline Vector3& operator-=(Vector3& a, const Vector3& b) {
-    return a = a - b;
-}
-inline Vector3& operator*=(Vector3& a, float s) {
-    return a = a * s;
-}
-inline Vector3& operator/=(Vector3& a, float s) {
-    return a = a / s;
-}
+inline Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vector3 operator-(const Vector3& a) { return {-a.x, -a.y, -a.z}; }
+inline Vector3 operator*(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+inline Vector3 operator*(float s, const Vector3& a) { return {a.x * s, a.y * s, a.z * s}; }
+inline Vector3 operator/(const Vector3& a, float s) { return {a.x / s, a.y / s, a.z / s}; }
+inline Vector3& operator+=(Vector3& a, const Vector3& b) { return a = a + b; }
+inline Vector3& operator-=(Vector3& a, const Vector3& b) { return a = a - b; }
+inline Vector3& operator*=(Vector3& a, float s) { return a = a * s; }
+inline Vector3& operator/=(Vector3& a, float s) { return a = a / s; }
 
 /// Equal when closer than 1e-5 units (squared distance below 1e-10): positions that went
 /// through a little arithmetic still compare equal.
-inline bool operator==(const Vector3& a, const Vector3& b) {
-    return (a - b).sqr_magnitude() < 1e-10f;
-}
-inline bool operator!=(const Vector3& a, const Vector3& b) {
-    return !(a == b);
-}
+inline bool operator==(const Vector3& a, const Vector3& b) { return (a - b).sqr_magnitude() < 1e-10f; }
+inline bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
 
-inline float Vector3::distance(const Vector3& a, const Vector3& b) {
-    return (a - b).magnitude();
-}
-inline Vector3 Vector3::lerp_unclamped(const Vector3& a, const Vector3& b, float t) {
-    return a + (b - a) * t;
-}
+inline float Vector3::distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
+inline Vector3 Vector3::lerp_unclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
 inline Vector3 Vector3::lerp(const Vector3& a, const Vector3& b, float t) {
     return lerp_unclamped(a, b, mathf::clamp01(t));
 }

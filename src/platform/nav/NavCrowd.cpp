@@ -55,9 +55,7 @@ dtCrowdAgentParams to_detour(const NavAgentParams& p, float speed) {
     return d;
 }
 
-Vector3 vec(const float* p) {
-    return {p[0], p[1], p[2]};
-}
+Vector3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 
 bool pending_state(const dtCrowdAgent& ag) {
     return (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -100,8 +98,8 @@ struct NavCrowd::Impl {
         dtCrowdAgent* ag = crowd->getEditableAgent(slot);
         dtPolyRef path[kMaxPathPolys];
         int npath = 0;
-        const dtStatus status = query()->findPath(ag->corridor.getFirstPoly(), goal_ref, ag->npos, &goal.x,
-                                                  filter(), path, &npath, kMaxPathPolys);
+        const dtStatus status = query()->findPath(ag->corridor.getFirstPoly(), goal_ref, ag->npos, &goal.x, filter(),
+                                                  path, &npath, kMaxPathPolys);
         if (dtStatusFailed(status) || npath == 0) return false;
         Vector3 end = goal;
         const bool partial = path[npath - 1] != goal_ref;
@@ -181,13 +179,11 @@ struct NavCrowd::Impl {
     float corridor_distance(const dtCrowdAgent& ag) const {
         float corners[kMaxStraightCorners * 3];
         int n = 0;
-        query()->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
-                                  ag.corridor.getPathCount(), corners, nullptr, nullptr, &n,
-                                  kMaxStraightCorners);
+        query()->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(), ag.corridor.getPathCount(),
+                                  corners, nullptr, nullptr, &n, kMaxStraightCorners);
         if (n == 0) return Vector3::distance(vec(ag.npos), vec(ag.corridor.getTarget()));
         float sum = Vector3::distance(vec(ag.npos), vec(corners));
-        for (int i = 1; i < n; ++i)
-            sum += Vector3::distance(vec(&corners[(i - 1) * 3]), vec(&corners[i * 3]));
+        for (int i = 1; i < n; ++i) sum += Vector3::distance(vec(&corners[(i - 1) * 3]), vec(&corners[i * 3]));
         // A path longer than the buffer ends short of the target: count the rest as the crow flies.
         sum += Vector3::distance(vec(&corners[(n - 1) * 3]), vec(ag.corridor.getTarget()));
         return sum;
@@ -217,8 +213,7 @@ struct NavCrowd::Impl {
     }
 };
 
-NavCrowd::NavCrowd(NavMesh& mesh, int max_agents, float max_agent_radius)
-    : impl_(std::make_unique<Impl>(mesh)) {
+NavCrowd::NavCrowd(NavMesh& mesh, int max_agents, float max_agent_radius) : impl_(std::make_unique<Impl>(mesh)) {
     impl_->crowd = dtAllocCrowd();
     if (!impl_->crowd ||
         !impl_->crowd->init(std::max(1, max_agents), max_agent_radius, NavMeshAccess::detour_mesh(mesh))) {
@@ -273,13 +268,9 @@ void NavCrowd::remove_agent(NavAgentId id) {
     --impl_->count;
 }
 
-bool NavCrowd::contains(NavAgentId id) const {
-    return impl_->find(id) != nullptr;
-}
+bool NavCrowd::contains(NavAgentId id) const { return impl_->find(id) != nullptr; }
 
-int NavCrowd::agent_count() const {
-    return impl_->count;
-}
+int NavCrowd::agent_count() const { return impl_->count; }
 
 const NavAgentParams& NavCrowd::params(NavAgentId id) const {
     static const NavAgentParams none{};
@@ -360,13 +351,9 @@ bool NavCrowd::is_stopped(NavAgentId id) const {
     return r && r->stopped;
 }
 
-Vector3 NavCrowd::position(NavAgentId id) const {
-    return impl_->find(id) ? vec(impl_->agent(id)->npos) : Vector3{};
-}
+Vector3 NavCrowd::position(NavAgentId id) const { return impl_->find(id) ? vec(impl_->agent(id)->npos) : Vector3{}; }
 
-Vector3 NavCrowd::velocity(NavAgentId id) const {
-    return impl_->find(id) ? vec(impl_->agent(id)->vel) : Vector3{};
-}
+Vector3 NavCrowd::velocity(NavAgentId id) const { return impl_->find(id) ? vec(impl_->agent(id)->vel) : Vector3{}; }
 
 void NavCrowd::set_velocity(NavAgentId id, const Vector3& velocity) {
     AgentRecord* r = impl_->find(id);

@@ -34,7 +34,7 @@ struct NavAgentId {
 };
 
 class NavCrowd {
-  public:
+public:
     /// `max_agent_radius` sizes the neighbour search; agents may be smaller, not larger.
     explicit NavCrowd(NavMesh& mesh, int max_agents = 128, float max_agent_radius = 1.0f);
     ~NavCrowd();
@@ -101,7 +101,7 @@ class NavCrowd {
 
     struct Impl;
 
-  private:
+private:
     std::unique_ptr<Impl> impl_;
 };
 

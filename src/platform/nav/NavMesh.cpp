@@ -51,8 +51,7 @@ constexpr unsigned short kWalkFlag = 0x01;
 
 // Detour's default filter skips polygons without flags, so every polygon built gets one.
 struct FlagPolygons final : dtTileCacheMeshProcess {
-    void process(dtNavMeshCreateParams* params, unsigned char* poly_areas,
-                 unsigned short* poly_flags) override {
+    void process(dtNavMeshCreateParams* params, unsigned char* poly_areas, unsigned short* poly_flags) override {
         for (int i = 0; i < params->polyCount; ++i) poly_flags[i] = poly_areas[i] != 0 ? kWalkFlag : 0;
     }
 };
@@ -63,9 +62,7 @@ dtTileCacheAlloc g_tile_alloc;
 
 }  // namespace
 
-dtTileCacheCompressor* tile_compressor() {
-    return &g_compressor;
-}
+dtTileCacheCompressor* tile_compressor() { return &g_compressor; }
 
 }  // namespace nav_detail
 
@@ -116,13 +113,11 @@ struct NavMesh::Impl {
 
     NavObstacleId added(dtStatus status, dtObstacleRef ref) {
         if (dtStatusFailed(status)) {
-            log_error("navigation mesh: no room for another obstacle (max_obstacles is {})",
-                      settings.max_obstacles);
+            log_error("navigation mesh: no room for another obstacle (max_obstacles is {})", settings.max_obstacles);
             return 0;
         }
         ++obstacles;
-        if (!flush_obstacles())
-            log_error("navigation mesh: rebuilding the tiles under a new obstacle failed");
+        if (!flush_obstacles()) log_error("navigation mesh: rebuilding the tiles under a new obstacle failed");
         return ref;
     }
 };
@@ -146,8 +141,8 @@ float NavPath::length() const {
 NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavMesh::~NavMesh() = default;
 
-std::unique_ptr<NavMesh> NavMeshAccess::assemble(const NavMeshSettings& settings,
-                                                 const nav_detail::NavMeshBlobs& blobs, std::string& error) {
+std::unique_ptr<NavMesh> NavMeshAccess::assemble(const NavMeshSettings& settings, const nav_detail::NavMeshBlobs& blobs,
+                                                 std::string& error) {
     auto impl = std::make_unique<NavMesh::Impl>();
     impl->settings = settings;
     const int layer_count = static_cast<int>(blobs.layers.size());
@@ -156,9 +151,8 @@ std::unique_ptr<NavMesh> NavMeshAccess::assemble(const NavMeshSettings& settings
     // least 10 bits (Detour 1.5.1), so a level with many tiles gets fewer polygons per tile.
     const int tile_bits = ilog2_ceil(static_cast<unsigned>(std::max(1, layer_count)));
     if (tile_bits > 14) {
-        error = fmt::format(
-            "navigation mesh: {} tiles is more than 32-bit polygon refs can hold; raise tile_size",
-            layer_count);
+        error = fmt::format("navigation mesh: {} tiles is more than 32-bit polygon refs can hold; raise tile_size",
+                            layer_count);
         return nullptr;
     }
     const int poly_bits = 22 - tile_bits;
@@ -191,8 +185,8 @@ std::unique_ptr<NavMesh> NavMeshAccess::assemble(const NavMeshSettings& settings
         }
         std::memcpy(data, layer.data(), layer.size());
         if (layer.size() < sizeof(dtTileCacheLayerHeader) ||
-            dtStatusFailed(impl->tile_cache->addTile(data, static_cast<int>(layer.size()),
-                                                     DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            dtStatusFailed(impl->tile_cache->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA,
+                                                     nullptr))) {
             dtFree(data);
             error = fmt::format("navigation mesh: tile layer {} is not valid", i);
             return nullptr;
@@ -214,8 +208,7 @@ std::unique_ptr<NavMesh> NavMeshAccess::assemble(const NavMeshSettings& settings
         for (int tz = 0; tz < blobs.tiles_z; ++tz) {
             for (int tx = 0; tx < blobs.tiles_x; ++tx) {
                 if (dtStatusFailed(impl->tile_cache->buildNavMeshTilesAt(tx, tz, impl->navmesh))) {
-                    error =
-                        fmt::format("navigation mesh: building the polygons of tile ({}, {}) failed", tx, tz);
+                    error = fmt::format("navigation mesh: building the polygons of tile ({}, {}) failed", tx, tz);
                     return nullptr;
                 }
             }
@@ -230,8 +223,8 @@ std::unique_ptr<NavMesh> NavMeshAccess::assemble(const NavMeshSettings& settings
             }
             std::memcpy(data, tile.data(), tile.size());
             if (tile.size() < sizeof(dtMeshHeader) ||
-                dtStatusFailed(impl->navmesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA,
-                                                      0, nullptr))) {
+                dtStatusFailed(
+                    impl->navmesh->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(data);
                 error = fmt::format("navigation mesh: mesh tile {} is not valid", i);
                 return nullptr;
@@ -270,15 +263,9 @@ uint32_t NavMeshAccess::nearest_poly(const NavMesh& mesh, const Vector3& p, cons
     return mesh.impl_->nearest(p, half_extents, on_mesh);
 }
 
-dtNavMesh* NavMeshAccess::detour_mesh(const NavMesh& mesh) {
-    return mesh.impl_->navmesh;
-}
-dtNavMeshQuery* NavMeshAccess::query(const NavMesh& mesh) {
-    return mesh.impl_->query;
-}
-const dtQueryFilter* NavMeshAccess::filter(const NavMesh& mesh) {
-    return &mesh.impl_->filter;
-}
+dtNavMesh* NavMeshAccess::detour_mesh(const NavMesh& mesh) { return mesh.impl_->navmesh; }
+dtNavMeshQuery* NavMeshAccess::query(const NavMesh& mesh) { return mesh.impl_->query; }
+const dtQueryFilter* NavMeshAccess::filter(const NavMesh& mesh) { return &mesh.impl_->filter; }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -295,13 +282,9 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavMeshInput& input, std::string* 
     return mesh;
 }
 
-const NavMeshSettings& NavMesh::settings() const {
-    return impl_->settings;
-}
+const NavMeshSettings& NavMesh::settings() const { return impl_->settings; }
 
-Vector3 NavMesh::query_half_extents() const {
-    return impl_->half_extents();
-}
+Vector3 NavMesh::query_half_extents() const { return impl_->half_extents(); }
 
 std::optional<Vector3> NavMesh::find_nearest(const Vector3& point) const {
     return find_nearest(point, impl_->half_extents());
@@ -343,12 +326,11 @@ NavPath NavMesh::find_path(const Vector3& start, const Vector3& end) const {
     }
     float corners[kMaxCorners * 3];
     int ncorners = 0;
-    if (dtStatusFailed(impl_->query->findStraightPath(&from.x, &to.x, polys, npolys, corners, nullptr,
-                                                      nullptr, &ncorners, kMaxCorners)))
+    if (dtStatusFailed(impl_->query->findStraightPath(&from.x, &to.x, polys, npolys, corners, nullptr, nullptr,
+                                                      &ncorners, kMaxCorners)))
         return path;
     path.corners.reserve(static_cast<size_t>(ncorners));
-    for (int i = 0; i < ncorners; ++i)
-        path.corners.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+    for (int i = 0; i < ncorners; ++i) path.corners.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
     return path;
 }
 
@@ -361,23 +343,21 @@ std::optional<NavRaycastHit> NavMesh::raycast(const Vector3& start, const Vector
     Vector3 normal;
     dtPolyRef polys[kMaxPolys];
     int npolys = 0;
-    if (dtStatusFailed(impl_->query->raycast(start_ref, &from.x, &end.x, &impl_->filter, &t, &normal.x, polys,
-                                             &npolys, kMaxPolys)))
+    if (dtStatusFailed(impl_->query->raycast(start_ref, &from.x, &end.x, &impl_->filter, &t, &normal.x, polys, &npolys,
+                                             kMaxPolys)))
         return NavRaycastHit{from, Vector3::zero(), 0.0f};
     if (t >= 1.0f) return std::nullopt;  // Detour gives FLT_MAX when the end was reached
     NavRaycastHit hit;
     hit.position = Vector3::lerp_unclamped(from, end, t);
     float height = 0;
-    if (npolys > 0 &&
-        dtStatusSucceed(impl_->query->getPolyHeight(polys[npolys - 1], &hit.position.x, &height)))
+    if (npolys > 0 && dtStatusSucceed(impl_->query->getPolyHeight(polys[npolys - 1], &hit.position.x, &height)))
         hit.position.y = height;
     hit.normal = normal;
     hit.distance = Vector3::distance(from, hit.position);
     return hit;
 }
 
-NavObstacleId NavMesh::add_box_obstacle(const Vector3& center, const Vector3& half_extents,
-                                        float yaw_degrees) {
+NavObstacleId NavMesh::add_box_obstacle(const Vector3& center, const Vector3& half_extents, float yaw_degrees) {
     const NavMeshSettings& s = impl_->settings;
     // Grown by the agent radius as walls are; reaching one cell down catches floors whose
     // voxel top sits a little above the obstacle's bottom.
@@ -410,15 +390,12 @@ bool NavMesh::remove_obstacle(NavObstacleId id) {
     const dtTileCacheObstacle* ob = id ? impl_->tile_cache->getObstacleByRef(id) : nullptr;
     if (!ob || ob->state == DT_OBSTACLE_EMPTY || ob->state == DT_OBSTACLE_REMOVING) return false;
     if (dtStatusFailed(impl_->tile_cache->removeObstacle(id))) return false;
-    if (!impl_->flush_obstacles())
-        log_error("navigation mesh: rebuilding the tiles under a removed obstacle failed");
+    if (!impl_->flush_obstacles()) log_error("navigation mesh: rebuilding the tiles under a removed obstacle failed");
     --impl_->obstacles;
     return true;
 }
 
-int NavMesh::obstacle_count() const {
-    return impl_->obstacles;
-}
+int NavMesh::obstacle_count() const { return impl_->obstacles; }
 
 int NavMesh::tile_count() const {
     int n = 0;

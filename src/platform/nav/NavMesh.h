@@ -41,7 +41,7 @@ struct NavRaycastHit {
 using NavObstacleId = uint32_t;
 
 class NavMesh {
-  public:
+public:
     /// Builds the mesh. On failure logs the reason, stores it in *error when given, and
     /// returns null.
     static std::unique_ptr<NavMesh> build(const NavMeshInput& input, std::string* error = nullptr);
@@ -50,8 +50,7 @@ class NavMesh {
     /// settings (file cache_file_name(input)). A hit is a file read and no Recast work. A miss,
     /// or a cache file that is damaged (logged and replaced), builds and writes the file; a cache
     /// that cannot be written is logged and the built mesh is still returned.
-    static std::unique_ptr<NavMesh> build_cached(const NavMeshInput& input,
-                                                 const std::filesystem::path& cache_dir,
+    static std::unique_ptr<NavMesh> build_cached(const NavMeshInput& input, const std::filesystem::path& cache_dir,
                                                  std::string* error = nullptr);
 
     /// "navmesh-<16 hex digits>.bin": the content hash of the geometry, markers and settings.
@@ -95,7 +94,7 @@ class NavMesh {
 
     struct Impl;
 
-  private:
+private:
     explicit NavMesh(std::unique_ptr<Impl> impl);
     friend struct NavMeshAccess;
     std::unique_ptr<Impl> impl_;

@@ -14,15 +14,15 @@ namespace {
 // One line per run (and per test world) is enough to say what is missing; a scene full of
 // guards would otherwise repeat it for each.
 bool warned_no_system = false;
-const bool statics_registered =
-    register_statics_reset("NavMeshAgent", [] { warned_no_system = false; });
+const bool statics_registered = register_statics_reset("NavMeshAgent", [] { warned_no_system = false; });
 
 void warn_no_system(const GameObject& o) {
     if (warned_no_system) return;
     warned_no_system = true;
-    log_warning("object \"{}\": NavMeshAgent without a navigation system; it stays off the mesh and never "
-                "moves (call install_navigation)",
-                o.name());
+    log_warning(
+        "object \"{}\": NavMeshAgent without a navigation system; it stays off the mesh and never "
+        "moves (call install_navigation)",
+        o.name());
 }
 
 }  // namespace
@@ -61,9 +61,7 @@ void NavMeshAgent::on_destroy() {
     if (system_) system_->remove_agent(*this);
 }
 
-NavCrowd* NavMeshAgent::crowd() const {
-    return id_ && system_ ? system_->crowd() : nullptr;
-}
+NavCrowd* NavMeshAgent::crowd() const { return id_ && system_ ? system_->crowd() : nullptr; }
 
 bool NavMeshAgent::on_mesh() const {
     const NavCrowd* c = crowd();
@@ -118,43 +116,27 @@ void NavMeshAgent::set_is_stopped(bool stopped) {
     }
 }
 
-Vector3 NavMeshAgent::velocity() const {
-    return on_mesh() ? crowd()->velocity(id_) : Vector3::zero();
-}
+Vector3 NavMeshAgent::velocity() const { return on_mesh() ? crowd()->velocity(id_) : Vector3::zero(); }
 
 void NavMeshAgent::set_velocity(const Vector3& v) {
     if (on_mesh()) crowd()->set_velocity(id_, v);
 }
 
-Vector3 NavMeshAgent::desired_velocity() const {
-    return on_mesh() ? crowd()->desired_velocity(id_) : Vector3::zero();
-}
+Vector3 NavMeshAgent::desired_velocity() const { return on_mesh() ? crowd()->desired_velocity(id_) : Vector3::zero(); }
 
 // --- readings ------------------------------------------------------------------------------
 
-bool NavMeshAgent::is_on_nav_mesh() const {
-    return on_mesh();
-}
+bool NavMeshAgent::is_on_nav_mesh() const { return on_mesh(); }
 
-float NavMeshAgent::remaining_distance() const {
-    return on_mesh() ? crowd()->remaining_distance(id_) : 0.0f;
-}
+float NavMeshAgent::remaining_distance() const { return on_mesh() ? crowd()->remaining_distance(id_) : 0.0f; }
 
-bool NavMeshAgent::has_path() const {
-    return on_mesh() && crowd()->destination(id_) && !crowd()->path_pending(id_);
-}
+bool NavMeshAgent::has_path() const { return on_mesh() && crowd()->destination(id_) && !crowd()->path_pending(id_); }
 
-bool NavMeshAgent::path_pending() const {
-    return on_mesh() && crowd()->path_pending(id_);
-}
+bool NavMeshAgent::path_pending() const { return on_mesh() && crowd()->path_pending(id_); }
 
-bool NavMeshAgent::path_partial() const {
-    return on_mesh() && crowd()->path_partial(id_);
-}
+bool NavMeshAgent::path_partial() const { return on_mesh() && crowd()->path_partial(id_); }
 
-bool NavMeshAgent::has_arrived() const {
-    return on_mesh() && crowd()->has_arrived(id_);
-}
+bool NavMeshAgent::has_arrived() const { return on_mesh() && crowd()->has_arrived(id_); }
 
 Vector3 NavMeshAgent::next_position() const {
     const NavCrowd* c = crowd();

@@ -112,9 +112,9 @@ private:
 
     NavigationSystem* system_ = nullptr;
     NavAgentId id_;
-    NavAgentParams applied_;   // what the crowd was last given
-    Vector3 last_written_;     // the position last written to the transform
-    Vector3 requested_;        // the point set_destination was last given and accepted
+    NavAgentParams applied_;  // what the crowd was last given
+    Vector3 last_written_;    // the position last written to the transform
+    Vector3 requested_;       // the point set_destination was last given and accepted
     bool stopped_ = false;
 };
 

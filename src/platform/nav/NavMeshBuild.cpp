@@ -22,14 +22,13 @@ static_assert(sizeof(Vector3) == 3 * sizeof(float), "Recast reads vertices as pa
 
 // Recast reports failures through its context; keep the first error for the caller's message.
 class BuildContext final : public rcContext {
-  public:
+public:
     BuildContext() : rcContext(true) { enableTimer(false); }
     std::string first_error;
 
-  protected:
+protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR && first_error.empty())
-            first_error.assign(msg, static_cast<size_t>(len));
+        if (category == RC_LOG_ERROR && first_error.empty()) first_error.assign(msg, static_cast<size_t>(len));
     }
 };
 
@@ -41,9 +40,7 @@ struct HeightfieldDeleter {
 template <class T>
 using RcPtr = std::unique_ptr<T, HeightfieldDeleter>;
 
-bool finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -53,8 +50,7 @@ bool validate_input(const NavMeshInput& input, std::string& error) {
         error = "navigation mesh: " + std::move(why);
         return false;
     };
-    if (input.indices.empty())
-        return fail("the input has no triangles; add the level's static geometry first");
+    if (input.indices.empty()) return fail("the input has no triangles; add the level's static geometry first");
     if (input.indices.size() % 3 != 0)
         return fail(fmt::format("{} indices is not a whole number of triangles", input.indices.size()));
     const auto nverts = static_cast<int64_t>(input.vertices.size());
@@ -67,20 +63,17 @@ bool validate_input(const NavMeshInput& input, std::string& error) {
         if (!finite(input.vertices[i])) return fail(fmt::format("vertex {} is not a finite point", i));
     }
     if (!input.triangle_areas.empty() && input.triangle_areas.size() != input.indices.size() / 3)
-        return fail(fmt::format("{} triangle areas for {} triangles", input.triangle_areas.size(),
-                                input.indices.size() / 3));
+        return fail(
+            fmt::format("{} triangle areas for {} triangles", input.triangle_areas.size(), input.indices.size() / 3));
     for (size_t i = 0; i < input.markers.size(); ++i) {
         if (!finite(input.markers[i].min) || !finite(input.markers[i].max))
             return fail(fmt::format("area marker {} is not a finite box", i));
     }
     if (!(s.cell_size > 0) || !(s.cell_height > 0)) return fail("cell_size and cell_height must be above 0");
-    if (!(s.agent_height >= 3 * s.cell_height))
-        return fail("agent_height must be at least three cell heights");
-    if (!(s.agent_radius >= 0) || !(s.max_climb >= 0) || !std::isfinite(s.agent_radius) ||
-        !std::isfinite(s.max_climb))
+    if (!(s.agent_height >= 3 * s.cell_height)) return fail("agent_height must be at least three cell heights");
+    if (!(s.agent_radius >= 0) || !(s.max_climb >= 0) || !std::isfinite(s.agent_radius) || !std::isfinite(s.max_climb))
         return fail("agent_radius and max_climb must be 0 or more");
-    if (!(s.max_slope_degrees >= 0 && s.max_slope_degrees < 90))
-        return fail("max_slope_degrees must lie in 0..90");
+    if (!(s.max_slope_degrees >= 0 && s.max_slope_degrees < 90)) return fail("max_slope_degrees must lie in 0..90");
     if (s.tile_size < 8 || s.tile_size > 255) return fail("tile_size must lie in 8..255 cells");
     if (!(s.max_edge_error > 0)) return fail("max_edge_error must be above 0");
     if (s.max_obstacles < 0 || s.max_obstacles > 0xffff) return fail("max_obstacles must lie in 0..65535");
@@ -130,14 +123,14 @@ bool build_layers(const NavMeshInput& input, NavMeshBlobs& out, std::string& err
             lo[1] = std::min(lo[1], v[2]);
             hi[1] = std::max(hi[1], v[2]);
         }
-        const int x0 = std::clamp(static_cast<int>(std::floor((lo[0] - bmin[0] - border_world) / tile_world)),
-                                  0, tiles_x - 1);
-        const int x1 = std::clamp(static_cast<int>(std::floor((hi[0] - bmin[0] + border_world) / tile_world)),
-                                  0, tiles_x - 1);
-        const int z0 = std::clamp(static_cast<int>(std::floor((lo[1] - bmin[2] - border_world) / tile_world)),
-                                  0, tiles_z - 1);
-        const int z1 = std::clamp(static_cast<int>(std::floor((hi[1] - bmin[2] + border_world) / tile_world)),
-                                  0, tiles_z - 1);
+        const int x0 =
+            std::clamp(static_cast<int>(std::floor((lo[0] - bmin[0] - border_world) / tile_world)), 0, tiles_x - 1);
+        const int x1 =
+            std::clamp(static_cast<int>(std::floor((hi[0] - bmin[0] + border_world) / tile_world)), 0, tiles_x - 1);
+        const int z0 =
+            std::clamp(static_cast<int>(std::floor((lo[1] - bmin[2] - border_world) / tile_world)), 0, tiles_z - 1);
+        const int z1 =
+            std::clamp(static_cast<int>(std::floor((hi[1] - bmin[2] + border_world) / tile_world)), 0, tiles_z - 1);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) buckets[static_cast<size_t>(z) * tiles_x + x].push_back(t);
     }
@@ -163,8 +156,7 @@ bool build_layers(const NavMeshInput& input, NavMeshBlobs& out, std::string& err
             };
 
             RcPtr<rcHeightfield> solid(rcAllocHeightfield());
-            if (!solid ||
-                !rcCreateHeightfield(&ctx, *solid, size, size, tmin, tmax, s.cell_size, s.cell_height))
+            if (!solid || !rcCreateHeightfield(&ctx, *solid, size, size, tmin, tmax, s.cell_size, s.cell_height))
                 return fail("making the heightfield");
             for (int t : bucket) {
                 if (!rcRasterizeTriangle(&ctx, &verts[tris[t * 3] * 3], &verts[tris[t * 3 + 1] * 3],
@@ -181,8 +173,7 @@ bool build_layers(const NavMeshInput& input, NavMeshBlobs& out, std::string& err
             solid.reset();
             // Keep-out volumes are cut before erosion so that agents keep their radius from them
             // as they do from walls.
-            for (const NavAreaMarker& m : input.markers)
-                rcMarkBoxArea(&ctx, &m.min.x, &m.max.x, RC_NULL_AREA, *chf);
+            for (const NavAreaMarker& m : input.markers) rcMarkBoxArea(&ctx, &m.min.x, &m.max.x, RC_NULL_AREA, *chf);
             if (!rcErodeWalkableArea(&ctx, walkable_radius, *chf)) return fail("eroding by the agent radius");
 
             RcPtr<rcHeightfieldLayerSet> lset(rcAllocHeightfieldLayerSet());
@@ -208,8 +199,8 @@ bool build_layers(const NavMeshInput& input, NavMeshBlobs& out, std::string& err
                 header.hmax = static_cast<unsigned short>(layer.hmax);
                 unsigned char* data = nullptr;
                 int data_size = 0;
-                if (dtStatusFailed(dtBuildTileCacheLayer(tile_compressor(), &header, layer.heights,
-                                                         layer.areas, layer.cons, &data, &data_size)))
+                if (dtStatusFailed(dtBuildTileCacheLayer(tile_compressor(), &header, layer.heights, layer.areas,
+                                                         layer.cons, &data, &data_size)))
                     return fail("packing a layer");
                 out.layers.emplace_back(data, data + data_size);
                 dtFree(data);

@@ -95,8 +95,8 @@ uint64_t input_hash(const NavMeshInput& input) {
     h.add(static_cast<int32_t>(DT_NAVMESH_VERSION));
     h.add(static_cast<int32_t>(DT_TILECACHE_VERSION));
     const NavMeshSettings& s = input.settings;
-    for (float f : {s.cell_size, s.cell_height, s.agent_height, s.agent_radius, s.max_climb,
-                    s.max_slope_degrees, s.max_edge_error})
+    for (float f : {s.cell_size, s.cell_height, s.agent_height, s.agent_radius, s.max_climb, s.max_slope_degrees,
+                    s.max_edge_error})
         h.add(f);
     h.add(static_cast<int32_t>(s.tile_size));  // max_obstacles is left out: it shapes no stored byte
     h.add(static_cast<uint64_t>(input.vertices.size()));
@@ -116,8 +116,7 @@ uint64_t input_hash(const NavMeshInput& input) {
     return h.h;
 }
 
-bool write_cache_file(const std::filesystem::path& path, uint64_t key, const NavMeshBlobs& blobs,
-                      std::string& error) {
+bool write_cache_file(const std::filesystem::path& path, uint64_t key, const NavMeshBlobs& blobs, std::string& error) {
     std::vector<uint8_t> payload;
     put(payload, blobs.origin);
     put(payload, blobs.tiles_x);
@@ -150,8 +149,7 @@ bool write_cache_file(const std::filesystem::path& path, uint64_t key, const Nav
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(reinterpret_cast<const char*>(payload.data()),
-                  static_cast<std::streamsize>(payload.size()));
+        out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
         out.close();
         if (!out) {
             std::filesystem::remove(temp, ec);
@@ -168,8 +166,7 @@ bool write_cache_file(const std::filesystem::path& path, uint64_t key, const Nav
     return true;
 }
 
-bool read_cache_file(const std::filesystem::path& path, uint64_t key, NavMeshBlobs& blobs,
-                     std::string& error) {
+bool read_cache_file(const std::filesystem::path& path, uint64_t key, NavMeshBlobs& blobs, std::string& error) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot be opened";
@@ -203,8 +200,8 @@ bool read_cache_file(const std::filesystem::path& path, uint64_t key, NavMeshBlo
     const uint8_t* payload = bytes.data() + sizeof header;
     const uint64_t payload_size = bytes.size() - sizeof header;
     if (header.payload_size != payload_size) {
-        error = fmt::format("is truncated or padded ({} payload bytes, {} expected)", payload_size,
-                            header.payload_size);
+        error =
+            fmt::format("is truncated or padded ({} payload bytes, {} expected)", payload_size, header.payload_size);
         return false;
     }
     if (fnv1a64(payload, payload_size) != header.payload_hash) {
@@ -240,18 +237,14 @@ bool read_cache_file(const std::filesystem::path& path, uint64_t key, NavMeshBlo
 
 namespace {
 
-std::string file_name_for(uint64_t key) {
-    return fmt::format("navmesh-{:016x}.bin", key);
-}
+std::string file_name_for(uint64_t key) { return fmt::format("navmesh-{:016x}.bin", key); }
 
 }  // namespace
 
-std::string NavMesh::cache_file_name(const NavMeshInput& input) {
-    return file_name_for(nav_detail::input_hash(input));
-}
+std::string NavMesh::cache_file_name(const NavMeshInput& input) { return file_name_for(nav_detail::input_hash(input)); }
 
-std::unique_ptr<NavMesh> NavMesh::build_cached(const NavMeshInput& input,
-                                               const std::filesystem::path& cache_dir, std::string* error) {
+std::unique_ptr<NavMesh> NavMesh::build_cached(const NavMeshInput& input, const std::filesystem::path& cache_dir,
+                                               std::string* error) {
     std::string why;
     if (!nav_detail::validate_input(input, why)) {
         log_error("{}", why);
@@ -278,8 +271,7 @@ std::unique_ptr<NavMesh> NavMesh::build_cached(const NavMeshInput& input,
 
     nav_detail::NavMeshBlobs blobs;
     std::unique_ptr<NavMesh> mesh;
-    if (nav_detail::build_layers(input, blobs, why))
-        mesh = NavMeshAccess::assemble(input.settings, blobs, why);
+    if (nav_detail::build_layers(input, blobs, why)) mesh = NavMeshAccess::assemble(input.settings, blobs, why);
     if (!mesh) {
         log_error("{}", why);
         if (error) *error = why;

@@ -15,9 +15,7 @@ constexpr std::array<std::array<int, 4>, 6> kBoxFaces = {{
     {4, 5, 7, 6},  // +z
 }};
 
-Vector3 tri_normal(const Vector3& a, const Vector3& b, const Vector3& c) {
-    return Vector3::cross(b - a, c - a);
-}
+Vector3 tri_normal(const Vector3& a, const Vector3& b, const Vector3& c) { return Vector3::cross(b - a, c - a); }
 
 }  // namespace
 
@@ -30,8 +28,7 @@ void NavMeshInput::add_triangle(const Vector3& a, const Vector3& b, const Vector
     triangle_areas.push_back(area);
 }
 
-void NavMeshInput::add_quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-                            NavArea area) {
+void NavMeshInput::add_quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, NavArea area) {
     if (tri_normal(a, b, c).y < 0) {
         add_quad(d, c, b, a, area);
         return;
@@ -57,8 +54,7 @@ void NavMeshInput::add_box(const Vector3& center, const Vector3& half_extents, c
     triangle_areas.resize(indices.size() / 3, NavArea::walkable);
     const auto base = static_cast<int32_t>(vertices.size());
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local{(i & 1) ? half_extents.x : -half_extents.x,
-                            (i & 2) ? half_extents.y : -half_extents.y,
+        const Vector3 local{(i & 1) ? half_extents.x : -half_extents.x, (i & 2) ? half_extents.y : -half_extents.y,
                             (i & 4) ? half_extents.z : -half_extents.z};
         vertices.push_back(center + rotation * local);
     }

@@ -44,24 +44,21 @@ bool validate_input(const NavMeshInput& input, std::string& error);
 uint64_t input_hash(const NavMeshInput& input);
 uint64_t fnv1a64(const void* data, size_t size, uint64_t hash = 0xcbf29ce484222325ull);
 
-bool write_cache_file(const std::filesystem::path& path, uint64_t key, const NavMeshBlobs& blobs,
-                      std::string& error);
-bool read_cache_file(const std::filesystem::path& path, uint64_t key, NavMeshBlobs& blobs,
-                     std::string& error);
+bool write_cache_file(const std::filesystem::path& path, uint64_t key, const NavMeshBlobs& blobs, std::string& error);
+bool read_cache_file(const std::filesystem::path& path, uint64_t key, NavMeshBlobs& blobs, std::string& error);
 
 }  // namespace nav_detail
 
 struct NavMeshAccess {
     /// Makes the tile cache and the Detour mesh from the blobs; when blobs.tiles is empty the
     /// mesh tiles are built from the layers, else they are taken as they are (a cache load).
-    static std::unique_ptr<NavMesh> assemble(const NavMeshSettings& settings,
-                                             const nav_detail::NavMeshBlobs& blobs, std::string& error);
+    static std::unique_ptr<NavMesh> assemble(const NavMeshSettings& settings, const nav_detail::NavMeshBlobs& blobs,
+                                             std::string& error);
     /// Copies the mesh tiles into blobs.tiles (for the cache; call before any obstacle exists).
     static void export_tiles(const NavMesh& mesh, nav_detail::NavMeshBlobs& blobs);
 
     /// The polygon nearest to p whose nearest point lies inside the box; 0 when there is none.
-    static uint32_t nearest_poly(const NavMesh& mesh, const Vector3& p, const Vector3& half_extents,
-                                 Vector3& on_mesh);
+    static uint32_t nearest_poly(const NavMesh& mesh, const Vector3& p, const Vector3& half_extents, Vector3& on_mesh);
 
     static dtNavMesh* detour_mesh(const NavMesh& mesh);
     static dtNavMeshQuery* query(const NavMesh& mesh);

@@ -14,15 +14,15 @@ namespace engine {
 namespace {
 
 bool warned_no_system = false;
-const bool statics_registered =
-    register_statics_reset("NavMeshObstacle", [] { warned_no_system = false; });
+const bool statics_registered = register_statics_reset("NavMeshObstacle", [] { warned_no_system = false; });
 
 void warn_no_system(const GameObject& o) {
     if (warned_no_system) return;
     warned_no_system = true;
-    log_warning("object \"{}\": NavMeshObstacle without a navigation system; agents will not keep clear of it "
-                "(call install_navigation)",
-                o.name());
+    log_warning(
+        "object \"{}\": NavMeshObstacle without a navigation system; agents will not keep clear of it "
+        "(call install_navigation)",
+        o.name());
 }
 
 // The turn about the vertical of a rotation: where its forward axis points across the floor,
@@ -54,8 +54,7 @@ NavMeshObstacle::Footprint NavMeshObstacle::footprint() const {
     fp.center = t.transform_point(center);
     if (shape == NavMeshObstacleShape::Box) {
         fp.half_extents = Vector3::scale(size, scale) * 0.5f;
-        fp.half_extents = {std::fabs(fp.half_extents.x), std::fabs(fp.half_extents.y),
-                           std::fabs(fp.half_extents.z)};
+        fp.half_extents = {std::fabs(fp.half_extents.x), std::fabs(fp.half_extents.y), std::fabs(fp.half_extents.z)};
         fp.yaw_degrees = yaw_of(t.rotation());
     } else {
         const float r = std::fabs(radius) * std::max(scale.x, scale.z);

@@ -66,11 +66,11 @@ private:
     friend class NavigationSystem;
 
     NavigationSystem* system_ = nullptr;
-    NavObstacleId cut_ = 0;  // the mesh's obstacle while carving
-    NavAgentId stand_in_;    // the crowd's never-walking agent while not carving
-    Vector3 stand_in_at_;    // where the crowd put the stand-in (walkers jostle it)
-    bool carved_as_ = false; // the carving flag the obstacle was placed with
-    Footprint placed_;       // where it was cut or stood in last
+    NavObstacleId cut_ = 0;   // the mesh's obstacle while carving
+    NavAgentId stand_in_;     // the crowd's never-walking agent while not carving
+    Vector3 stand_in_at_;     // where the crowd put the stand-in (walkers jostle it)
+    bool carved_as_ = false;  // the carving flag the obstacle was placed with
+    Footprint placed_;        // where it was cut or stood in last
 };
 
 }  // namespace engine

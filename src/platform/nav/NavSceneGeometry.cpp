@@ -15,9 +15,7 @@
 namespace engine {
 namespace {
 
-Vector3 abs(const Vector3& v) {
-    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-}
+Vector3 abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 void add_box(NavMeshInput& in, const BoxCollider& box, NavArea area) {
     const Transform& t = box.transform();
@@ -30,9 +28,10 @@ void add_mesh(NavMeshInput& in, const MeshCollider& mesh, NavArea area) {
     std::vector<int32_t> indices;
     if (!mesh.mesh.empty()) {
         if (!MeshCollider::primitive_triangles(mesh.mesh, vertices, indices)) {
-            log_warning("object \"{}\": MeshCollider.mesh \"{}\" is not a built-in mesh; left out of the "
-                        "navigation mesh",
-                        mesh.name(), mesh.mesh);
+            log_warning(
+                "object \"{}\": MeshCollider.mesh \"{}\" is not a built-in mesh; left out of the "
+                "navigation mesh",
+                mesh.name(), mesh.mesh);
             return;
         }
     }
@@ -47,9 +46,10 @@ void add_mesh(NavMeshInput& in, const MeshCollider& mesh, NavArea area) {
     for (size_t i = 0; i + 2 < ix.size(); i += 3) {
         const int32_t a = ix[i], b = ix[i + 1], c = ix[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
-            log_warning("object \"{}\": MeshCollider.indices[{}] points past its {} vertices; the rest of the "
-                        "mesh is left out of the navigation mesh",
-                        mesh.name(), i, count);
+            log_warning(
+                "object \"{}\": MeshCollider.indices[{}] points past its {} vertices; the rest of the "
+                "mesh is left out of the navigation mesh",
+                mesh.name(), i, count);
             return;
         }
         const Vector3 pa = t.transform_point(mesh.center + v[a]);
@@ -73,9 +73,10 @@ NavMeshInput collect_nav_geometry(const World& world, const NavMeshSettings& set
         for (Collider* c : object.get_all<Collider>()) {
             if (!c->enabled() || c->is_trigger) continue;
             if (object.get_in_parent<PhysicsBody>() != nullptr) {
-                log_warning("object \"{}\": its collider moves with a physics body, so it is left out of the "
-                            "navigation mesh (take NavMeshStatic off it, or give it a NavMeshObstacle)",
-                            object.name());
+                log_warning(
+                    "object \"{}\": its collider moves with a physics body, so it is left out of the "
+                    "navigation mesh (take NavMeshStatic off it, or give it a NavMeshObstacle)",
+                    object.name());
                 break;
             }
             if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {

@@ -76,9 +76,10 @@ bool NavigationSystem::rebuild() {
     mesh_ = cache_dir_.empty() ? NavMesh::build(input, &error) : NavMesh::build_cached(input, cache_dir_, &error);
     if (!mesh_) {
         build_error_ = error.empty() ? "the build failed" : error;
-        log_error("navigation: scene \"{}\": the navigation mesh could not be built ({}); its agents stay off "
-                  "the mesh",
-                  world_.scene_name(), build_error_);
+        log_error(
+            "navigation: scene \"{}\": the navigation mesh could not be built ({}); its agents stay off "
+            "the mesh",
+            world_.scene_name(), build_error_);
         return false;
     }
     crowd_ = std::make_unique<NavCrowd>(*mesh_, settings_.max_agents, settings_.max_agent_radius);
@@ -88,13 +89,9 @@ bool NavigationSystem::rebuild() {
     return true;
 }
 
-void NavigationSystem::scene_unloaded(World&) {
-    clear();
-}
+void NavigationSystem::scene_unloaded(World&) { clear(); }
 
-void NavigationSystem::scene_loaded(World&) {
-    rebuild();
-}
+void NavigationSystem::scene_loaded(World&) { rebuild(); }
 
 // --- agents --------------------------------------------------------------------------------
 
@@ -118,9 +115,10 @@ void NavigationSystem::place_agent(NavMeshAgent& agent) {
     if (!agent.id_) return;  // the crowd is full (logged)
     if (agent.stopped_) crowd_->stop(agent.id_);
     if (!crowd_->is_on_mesh(agent.id_)) {
-        log_warning("object \"{}\": NavMeshAgent at {} is not near the navigation mesh; it stays off the mesh "
-                    "until warped onto it",
-                    agent.game_object().name(), to_string(t.position()));
+        log_warning(
+            "object \"{}\": NavMeshAgent at {} is not near the navigation mesh; it stays off the mesh "
+            "until warped onto it",
+            agent.game_object().name(), to_string(t.position()));
         return;
     }
     if (agent.update_position) {
@@ -154,8 +152,8 @@ void NavigationSystem::write_back(NavMeshAgent& agent, float dt) {
         const Vector3 v = crowd_->velocity(agent.id_);
         const Vector3 across{v.x, 0, v.z};
         if (across.sqr_magnitude() > kTurnSpeed * kTurnSpeed)
-            t.set_rotation(Quaternion::rotate_towards(t.rotation(), Quaternion::look_rotation(across),
-                                                      agent.angular_speed * dt));
+            t.set_rotation(
+                Quaternion::rotate_towards(t.rotation(), Quaternion::look_rotation(across), agent.angular_speed * dt));
     }
 }
 
@@ -218,11 +216,11 @@ void NavigationSystem::follow_obstacles() {
             const float threshold = std::max(o->carving_move_threshold, 0.0f);
             const bool moved = (now.center - was.center).sqr_magnitude() > threshold * threshold;
             // A box that turns on the spot moves its corners: the same threshold holds for them.
-            const float corner = std::sqrt(now.half_extents.x * now.half_extents.x +
-                                           now.half_extents.z * now.half_extents.z);
-            const bool turned = o->shape == NavMeshObstacleShape::Box &&
-                                std::fabs(mathf::delta_angle(was.yaw_degrees, now.yaw_degrees)) * mathf::deg2rad *
-                                        corner > threshold;
+            const float corner =
+                std::sqrt(now.half_extents.x * now.half_extents.x + now.half_extents.z * now.half_extents.z);
+            const bool turned =
+                o->shape == NavMeshObstacleShape::Box &&
+                std::fabs(mathf::delta_angle(was.yaw_degrees, now.yaw_degrees)) * mathf::deg2rad * corner > threshold;
             if (moved || turned) {
                 lift_obstacle(*o);
                 place_obstacle(*o);
@@ -248,15 +246,16 @@ void NavigationSystem::before_update(World& world) {
         if (a->id_) write_back(*a, dt);
     // Walkers shove the stand-ins as they shove each other; an obstacle does not give way.
     for (NavMeshObstacle* o : obstacles_)
-        if (o->stand_in_ &&
-            horizontal_distance_squared(crowd_->position(o->stand_in_), o->stand_in_at_) > kStandInSlack * kStandInSlack)
+        if (o->stand_in_ && horizontal_distance_squared(crowd_->position(o->stand_in_), o->stand_in_at_) >
+                                kStandInSlack * kStandInSlack)
             crowd_->warp(o->stand_in_, o->stand_in_at_);
 }
 
 // --- module --------------------------------------------------------------------------------
 
 void register_nav_types() {
-    reflect_enum<NavMeshObstacleShape>({{"Box", NavMeshObstacleShape::Box}, {"Capsule", NavMeshObstacleShape::Capsule}});
+    reflect_enum<NavMeshObstacleShape>(
+        {{"Box", NavMeshObstacleShape::Box}, {"Capsule", NavMeshObstacleShape::Capsule}});
     component_type<NavMeshAgent>();
     component_type<NavMeshObstacle>();
     component_type<NavMeshStatic>();

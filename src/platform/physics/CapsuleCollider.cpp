@@ -12,9 +12,9 @@ Bounds CapsuleCollider::bounds() const {
     const Transform& t = transform();
     const Vector3 s = t.lossy_scale();
     const int axis = std::clamp(direction, 0, 2);
-    const float side = axis == 0 ? std::max(std::fabs(s.y), std::fabs(s.z))
-                                 : (axis == 2 ? std::max(std::fabs(s.x), std::fabs(s.y))
-                                              : std::max(std::fabs(s.x), std::fabs(s.z)));
+    const float side =
+        axis == 0 ? std::max(std::fabs(s.y), std::fabs(s.z))
+                  : (axis == 2 ? std::max(std::fabs(s.x), std::fabs(s.y)) : std::max(std::fabs(s.x), std::fabs(s.z)));
     const float r = std::fabs(radius) * side;
     const float half_core = std::max(0.0f, std::fabs(height) * std::fabs(s[axis]) * 0.5f - r);
     Vector3 along;

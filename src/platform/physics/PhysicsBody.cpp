@@ -57,9 +57,7 @@ void PhysicsBody::on_destroy() {
     if (physics_) physics_->scene().remove_body(*this);
 }
 
-Vector3 PhysicsBody::velocity() const {
-    return rec_ ? from_bt(rec_->rigid->getLinearVelocity()) : initial_velocity_;
-}
+Vector3 PhysicsBody::velocity() const { return rec_ ? from_bt(rec_->rigid->getLinearVelocity()) : initial_velocity_; }
 
 void PhysicsBody::set_velocity(const Vector3& v) {
     if (!rec_) {
@@ -92,10 +90,18 @@ void PhysicsBody::add_force(const Vector3& force, ForceMode mode) {
     if (!rigid) return;
     const float m = rec_->mass;
     switch (mode) {
-        case ForceMode::force: rigid->applyCentralForce(bt(force)); break;
-        case ForceMode::acceleration: rigid->applyCentralForce(bt(force * m)); break;
-        case ForceMode::impulse: rigid->applyCentralImpulse(bt(force)); break;
-        case ForceMode::velocity_change: rigid->applyCentralImpulse(bt(force * m)); break;
+        case ForceMode::force:
+            rigid->applyCentralForce(bt(force));
+            break;
+        case ForceMode::acceleration:
+            rigid->applyCentralForce(bt(force * m));
+            break;
+        case ForceMode::impulse:
+            rigid->applyCentralImpulse(bt(force));
+            break;
+        case ForceMode::velocity_change:
+            rigid->applyCentralImpulse(bt(force * m));
+            break;
     }
     rigid->activate(true);
 }
@@ -106,10 +112,18 @@ void PhysicsBody::add_force_at_position(const Vector3& force, const Vector3& pos
     const float m = rec_->mass;
     const btVector3 arm = bt(position) - rigid->getWorldTransform().getOrigin();
     switch (mode) {
-        case ForceMode::force: rigid->applyForce(bt(force), arm); break;
-        case ForceMode::acceleration: rigid->applyForce(bt(force * m), arm); break;
-        case ForceMode::impulse: rigid->applyImpulse(bt(force), arm); break;
-        case ForceMode::velocity_change: rigid->applyImpulse(bt(force * m), arm); break;
+        case ForceMode::force:
+            rigid->applyForce(bt(force), arm);
+            break;
+        case ForceMode::acceleration:
+            rigid->applyForce(bt(force * m), arm);
+            break;
+        case ForceMode::impulse:
+            rigid->applyImpulse(bt(force), arm);
+            break;
+        case ForceMode::velocity_change:
+            rigid->applyImpulse(bt(force * m), arm);
+            break;
     }
     rigid->activate(true);
 }
@@ -118,10 +132,16 @@ void PhysicsBody::add_torque(const Vector3& torque, ForceMode mode) {
     btRigidBody* rigid = dynamic_rigid(physics_, rec_);
     if (!rigid) return;
     switch (mode) {
-        case ForceMode::force: rigid->applyTorque(bt(torque)); break;
-        case ForceMode::impulse: rigid->applyTorqueImpulse(bt(torque)); break;
+        case ForceMode::force:
+            rigid->applyTorque(bt(torque));
+            break;
+        case ForceMode::impulse:
+            rigid->applyTorqueImpulse(bt(torque));
+            break;
         // Turning that ignores how the mass lies: spent by the next step.
-        case ForceMode::acceleration: rec_->angular_acceleration += torque; break;
+        case ForceMode::acceleration:
+            rec_->angular_acceleration += torque;
+            break;
         case ForceMode::velocity_change:
             rigid->setAngularVelocity(rigid->getAngularVelocity() + bt(torque) * rigid->getAngularFactor());
             break;

@@ -59,9 +59,10 @@ PhysicsWorld* find_physics(Component& c) {
     PhysicsWorld* p = c.world().system<PhysicsWorld>();
     if (!p && !absence_logged) {
         absence_logged = true;
-        log_warning("object \"{}\", {}: this world has no physics (install_physics), so its colliders and bodies "
-                    "do nothing",
-                    c.game_object().name(), c.type().name);
+        log_warning(
+            "object \"{}\", {}: this world has no physics (install_physics), so its colliders and bodies "
+            "do nothing",
+            c.game_object().name(), c.type().name);
     }
     return p;
 }

@@ -46,8 +46,7 @@ void keep_nearest_per_collider(std::vector<Found>& found) {
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.rec->serial != b.rec->serial ? a.rec->serial < b.rec->serial : a.fraction < b.fraction;
     });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const Found& a, const Found& b) { return a.rec == b.rec; }),
+    found.erase(std::unique(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.rec == b.rec; }),
                 found.end());
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.rec->order_key < b.rec->order_key;
@@ -70,8 +69,9 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
         ColliderRec* rec = scene.collider_of(r.m_collisionObject, child_of(r.m_localShapeInfo));
         if (!rec || !query_sees(*rec, mask, triggers)) return m_closestHitFraction;
         if (scene.contains_point(*rec, from)) return m_closestHitFraction;
-        const btVector3 normal = normal_in_world ? r.m_hitNormalLocal
-                                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal = normal_in_world
+                                     ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Found f{rec, r.m_hitFraction, normal, from.lerp(to, r.m_hitFraction)};
         if (all) {
             found.push_back(f);
@@ -108,9 +108,9 @@ struct SphereSweepQuery final : btCollisionWorld::ConvexResultCallback {
         if (r.m_hitFraction <= start_fraction &&
             scene.sphere_overlaps(*rec, from, radius, rec->shape.kind == ShapeDesc::Kind::mesh ? child : -1))
             return m_closestHitFraction;
-        const btVector3 normal =
-            normal_in_world ? r.m_hitNormalLocal
-                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal = normal_in_world
+                                     ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Found f{rec, r.m_hitFraction, normal, r.m_hitPointLocal};
         if (all) {
             found.push_back(f);
@@ -145,8 +145,8 @@ struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
         ColliderRec* rec = scene.collider_of(query_first ? w1->getCollisionObject() : w0->getCollisionObject(),
                                              query_first ? index1 : index0);
         if (!rec || !query_sees(*rec, mask, triggers)) return 0;
-        found.push_back(Found{rec, 0, btVector3(0, 0, 0),
-                              query_first ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA()});
+        found.push_back(
+            Found{rec, 0, btVector3(0, 0, 0), query_first ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA()});
         return 0;
     }
 
@@ -185,8 +185,9 @@ struct MoverSweep final : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
         ColliderRec* rec = scene.collider_of(r.m_hitCollisionObject, child_of(r.m_localShapeInfo));
         if (!rec || !stops_mover(scene, mover, *rec)) return m_closestHitFraction;
-        btVector3 normal = normal_in_world ? r.m_hitNormalLocal
-                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normal_in_world
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface the move leaves or runs along does not stop it.
         if (normal.dot(dir) >= -1e-4f) return m_closestHitFraction;
         hit = true;
@@ -344,7 +345,8 @@ std::vector<RaycastHit> PhysicsScene::raycast_all(const Vector3& origin, const V
     world_->rayTest(from, to, q);
     keep_nearest_per_collider(q.found);
     hits.reserve(q.found.size());
-    for (const Found& f : q.found) hits.push_back(make_hit(*f.rec, from_bt(f.point), from_bt(f.normal), f.fraction * length));
+    for (const Found& f : q.found)
+        hits.push_back(make_hit(*f.rec, from_bt(f.point), from_bt(f.normal), f.fraction * length));
     return hits;
 }
 
@@ -389,12 +391,12 @@ std::vector<RaycastHit> PhysicsScene::sphere_cast_all(const Vector3& origin, flo
     found.insert(found.end(), q.found.begin(), q.found.end());
     keep_nearest_per_collider(found);
     hits.reserve(found.size());
-    for (const Found& f : found) hits.push_back(make_hit(*f.rec, from_bt(f.point), from_bt(f.normal), f.fraction * swept));
+    for (const Found& f : found)
+        hits.push_back(make_hit(*f.rec, from_bt(f.point), from_bt(f.normal), f.fraction * swept));
     return hits;
 }
 
-std::vector<Collider*> PhysicsScene::overlap_sphere(const Vector3& center, float radius, int32_t mask,
-                                                    bool triggers) {
+std::vector<Collider*> PhysicsScene::overlap_sphere(const Vector3& center, float radius, int32_t mask, bool triggers) {
     flush();
     std::vector<Collider*> out;
     if (!(radius > 0.0f) || colliders_.empty()) return out;
@@ -403,7 +405,8 @@ std::vector<Collider*> PhysicsScene::overlap_sphere(const Vector3& center, float
     query_object_->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
     OverlapQuery q(*this, query_object_.get(), mask, triggers);
     world_->contactTest(query_object_.get(), q);
-    std::sort(q.found.begin(), q.found.end(), [](const Found& a, const Found& b) { return a.rec->order_key < b.rec->order_key; });
+    std::sort(q.found.begin(), q.found.end(),
+              [](const Found& a, const Found& b) { return a.rec->order_key < b.rec->order_key; });
     for (size_t i = 0; i < q.found.size(); ++i)
         if (i == 0 || q.found[i].rec != q.found[i - 1].rec) out.push_back(q.found[i].rec->collider);
     return out;
@@ -418,7 +421,8 @@ std::optional<MoverHit> PhysicsScene::mover_sweep(const ColliderRec& mover, cons
     const btVector3 a = bt(from), b = bt(from + delta);
     MoverSweep q(*this, mover, bt(delta / length));
     world_->convexSweepTest(static_cast<const btConvexShape*>(mover.bt_shape.get()),
-                            btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b), q);
+                            btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b),
+                            q);
     if (!q.hit) return std::nullopt;
     return MoverHit{q.fraction * length, from_bt(q.point), from_bt(q.normal.normalized())};
 }

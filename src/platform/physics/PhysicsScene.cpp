@@ -82,7 +82,8 @@ bool operator==(const ShapeDesc& a, const ShapeDesc& b) {
     if (a.center.x != b.center.x || a.center.y != b.center.y || a.center.z != b.center.z) return false;
     if (a.kind != ShapeDesc::Kind::mesh) return true;
     return a.mesh == b.mesh && a.vertex_count == b.vertex_count && a.index_count == b.index_count &&
-           a.revision == b.revision && (a.mesh_name && b.mesh_name ? *a.mesh_name == *b.mesh_name : a.mesh_name == b.mesh_name);
+           a.revision == b.revision &&
+           (a.mesh_name && b.mesh_name ? *a.mesh_name == *b.mesh_name : a.mesh_name == b.mesh_name);
 }
 
 MeshData::MeshData() = default;
@@ -101,8 +102,8 @@ PhysicsScene::PhysicsScene() {
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders are re-boxed only when they move; bodies that sleep keep their boxes.
     world_->setForceUpdateAllAabbs(false);
@@ -314,9 +315,10 @@ void PhysicsScene::place(ColliderRec& rec) {
     if (rec.body && !rec.shape.trigger && !rec.is_mover) {
         if (rec.shape.kind == ShapeDesc::Kind::mesh) {
             if (!rec.mesh_error_logged)
-                log_error("object \"{}\", MeshCollider: a triangle mesh cannot move with the physics body of \"{}\"; "
-                          "it takes no part (use boxes, spheres or capsules on bodies)",
-                          c.game_object().name(), rec.body->body->game_object().name());
+                log_error(
+                    "object \"{}\", MeshCollider: a triangle mesh cannot move with the physics body of \"{}\"; "
+                    "it takes no part (use boxes, spheres or capsules on bodies)",
+                    c.game_object().name(), rec.body->body->game_object().name());
             rec.mesh_error_logged = true;
             return;
         }
@@ -466,7 +468,8 @@ void PhysicsScene::sync_body_settings(BodyRec& body) {
     if (constraints != body.constraints) {
         body.constraints = constraints;
         auto axis = [&](BodyConstraints flag) { return has_constraint(pb.constraints, flag) ? 0.0f : 1.0f; };
-        rigid.setLinearFactor(btVector3(axis(BodyConstraints::freeze_position_x), axis(BodyConstraints::freeze_position_y),
+        rigid.setLinearFactor(btVector3(axis(BodyConstraints::freeze_position_x),
+                                        axis(BodyConstraints::freeze_position_y),
                                         axis(BodyConstraints::freeze_position_z)));
         rigid.setAngularFactor(btVector3(axis(BodyConstraints::freeze_rotation_x),
                                          axis(BodyConstraints::freeze_rotation_y),

@@ -52,8 +52,8 @@ bool same_pose(const Pose& a, const Pose& b);
 struct ShapeDesc {
     enum class Kind : uint8_t { box, sphere, capsule, mesh };
     Kind kind = Kind::box;
-    Vector3 dims;   // box: full size; sphere: (radius, 0, 0); capsule: (radius, height, 0)
-    int axis = 1;   // capsule: 0 X, 1 Y, 2 Z
+    Vector3 dims;  // box: full size; sphere: (radius, 0, 0); capsule: (radius, height, 0)
+    int axis = 1;  // capsule: 0 X, 1 Y, 2 Z
     Vector3 center;
     bool trigger = false;
     bool upright = false;  // the character mover: stays upright, centre not turned
@@ -92,8 +92,8 @@ struct ColliderRec {
     ShapeDesc shape;
     Vector3 scale = Vector3::one();
     bool shape_valid = false;
-    Vector3 half_extents;    // box
-    float radius = 0.0f;     // sphere, capsule
+    Vector3 half_extents;      // box
+    float radius = 0.0f;       // sphere, capsule
     float half_height = 0.0f;  // capsule: half the cylinder part
     std::unique_ptr<btCollisionShape> bt_shape;
     std::unique_ptr<MeshData> mesh;
@@ -127,7 +127,7 @@ struct BodyRec {
     bool single = false;                        // the one child's shape is the body's shape
     bool dirty = true;
     bool in_world = false;
-    bool posed = false;                         // has had its first pose from the transform
+    bool posed = false;  // has had its first pose from the transform
 
     // Settings as last given to Bullet.
     float mass = -1.0f;
@@ -214,8 +214,8 @@ public:
                                         bool triggers);
     std::optional<RaycastHit> sphere_cast(const Vector3& origin, float radius, const Vector3& dir, float max_distance,
                                           int32_t mask, bool triggers);
-    std::vector<RaycastHit> sphere_cast_all(const Vector3& origin, float radius, const Vector3& dir,
-                                            float max_distance, int32_t mask, bool triggers);
+    std::vector<RaycastHit> sphere_cast_all(const Vector3& origin, float radius, const Vector3& dir, float max_distance,
+                                            int32_t mask, bool triggers);
     std::vector<Collider*> overlap_sphere(const Vector3& center, float radius, int32_t mask, bool triggers);
 
     // The character mover (PhysicsQueries.cpp).

@@ -22,9 +22,12 @@ Vector3 abs_of(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::
 
 float max_other_axes(const Vector3& s, int axis) {
     switch (axis) {
-        case 0: return std::max(s.y, s.z);
-        case 2: return std::max(s.x, s.y);
-        default: return std::max(s.x, s.z);
+        case 0:
+            return std::max(s.y, s.z);
+        case 2:
+            return std::max(s.x, s.y);
+        default:
+            return std::max(s.x, s.z);
     }
 }
 
@@ -61,24 +64,27 @@ bool read_triangles(const ColliderRec& rec, std::vector<Vector3>& vertices, std:
     const std::string& name = mesh.game_object().name();
     if (!mesh.mesh.empty()) {
         if (MeshCollider::primitive_triangles(mesh.mesh, vertices, indices)) return true;
-        log_error("object \"{}\", MeshCollider.mesh: no built-in mesh is named \"{}\" (Cube, Box, Plane, Quad); "
-                  "the collider takes no part",
-                  name, mesh.mesh);
+        log_error(
+            "object \"{}\", MeshCollider.mesh: no built-in mesh is named \"{}\" (Cube, Box, Plane, Quad); "
+            "the collider takes no part",
+            name, mesh.mesh);
         return false;
     }
     vertices = mesh.vertices;
     indices = mesh.indices;
     if (indices.empty() || indices.size() % 3 != 0) {
-        log_error("object \"{}\", MeshCollider.indices: {} indices is no whole number of triangles; "
-                  "the collider takes no part",
-                  name, indices.size());
+        log_error(
+            "object \"{}\", MeshCollider.indices: {} indices is no whole number of triangles; "
+            "the collider takes no part",
+            name, indices.size());
         return false;
     }
     for (size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size()) {
-            log_error("object \"{}\", MeshCollider.indices[{}]: {} is outside the {} vertices; "
-                      "the collider takes no part",
-                      name, i, indices[i], vertices.size());
+            log_error(
+                "object \"{}\", MeshCollider.indices[{}]: {} is outside the {} vertices; "
+                "the collider takes no part",
+                name, i, indices[i], vertices.size());
             return false;
         }
     }
@@ -168,10 +174,12 @@ bool PhysicsScene::contains_point(const ColliderRec& rec, const btVector3& world
         case ShapeDesc::Kind::box:
             return std::fabs(p.x()) < rec.half_extents.x && std::fabs(p.y()) < rec.half_extents.y &&
                    std::fabs(p.z()) < rec.half_extents.z;
-        case ShapeDesc::Kind::sphere: return p.length2() < rec.radius * rec.radius;
+        case ShapeDesc::Kind::sphere:
+            return p.length2() < rec.radius * rec.radius;
         case ShapeDesc::Kind::capsule:
             return segment_distance2(p, rec.shape.axis, rec.half_height) < rec.radius * rec.radius;
-        case ShapeDesc::Kind::mesh: return false;  // a surface has no inside
+        case ShapeDesc::Kind::mesh:
+            return false;  // a surface has no inside
     }
     return false;
 }
@@ -188,7 +196,8 @@ bool PhysicsScene::sphere_overlaps(const ColliderRec& rec, const btVector3& cent
                               std::clamp<btScalar>(p.z(), -rec.half_extents.z, rec.half_extents.z));
             return (p - q).length2() < r2;
         }
-        case ShapeDesc::Kind::sphere: return p.length() < rec.radius + radius;
+        case ShapeDesc::Kind::sphere:
+            return p.length() < rec.radius + radius;
         case ShapeDesc::Kind::capsule:
             return std::sqrt(segment_distance2(p, rec.shape.axis, rec.half_height)) < rec.radius + radius;
         case ShapeDesc::Kind::mesh: {

@@ -27,8 +27,8 @@ Pose from_bt(const btTransform& t) { return {from_bt(t.getOrigin()), from_bt(t.g
 
 Pose PhysicsScene::collider_pose(const ColliderRec& rec) const {
     const Transform& t = rec.collider->transform();
-    const Vector3 offset = rec.shape.kind == ShapeDesc::Kind::mesh ? Vector3::zero()
-                                                                    : Vector3::scale(rec.shape.center, rec.scale);
+    const Vector3 offset =
+        rec.shape.kind == ShapeDesc::Kind::mesh ? Vector3::zero() : Vector3::scale(rec.shape.center, rec.scale);
     if (rec.shape.upright) return Pose{t.position() + offset, Quaternion::identity()};
     const Quaternion rotation = t.rotation();
     return Pose{t.position() + rotation * offset, rotation};
@@ -142,7 +142,7 @@ void PhysicsScene::sync_in(float dt) {
                 rec->object->setUserIndex2(layer);
                 if (rec->object->getBroadphaseHandle())
                     broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(rec->object->getBroadphaseHandle(),
-                                                                               dispatcher_.get());
+                                                                                dispatcher_.get());
             }
         }
     }
@@ -200,7 +200,8 @@ void PhysicsScene::interpolate(float alpha) {
         if (!body.in_world || body.kinematic || !body.body->interpolate) continue;
         const Pose& a = body.previous_step;
         const Pose& b = body.current_step;
-        const Pose shown{Vector3::lerp(a.position, b.position, alpha), Quaternion::slerp(a.rotation, b.rotation, alpha)};
+        const Pose shown{Vector3::lerp(a.position, b.position, alpha),
+                         Quaternion::slerp(a.rotation, b.rotation, alpha)};
         Transform& t = body.body->transform();
         if (same_pose(shown, Pose{t.position(), t.rotation()})) continue;
         t.set_position(shown.position);

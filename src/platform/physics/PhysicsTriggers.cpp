@@ -45,7 +45,8 @@ struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
         const ColliderRec& a = trigger.serial < other->serial ? trigger : *other;
         const ColliderRec& b = trigger.serial < other->serial ? *other : trigger;
         // Several contact points of one pair come in a row; keep one.
-        if (!scene.found_.empty() && scene.found_.back().serial_a == a.serial && scene.found_.back().serial_b == b.serial)
+        if (!scene.found_.empty() && scene.found_.back().serial_a == a.serial &&
+            scene.found_.back().serial_b == b.serial)
             return 0;
         scene.found_.push_back(PhysicsScene::Pair{a.serial, b.serial, Ref<Collider>(a.collider),
                                                   Ref<Collider>(b.collider), a.order_key, b.order_key,
@@ -86,11 +87,10 @@ void PhysicsScene::find_trigger_pairs() {
         world_->contactTest(rec->object.get(), contacts);
     }
     std::sort(found_.begin(), found_.end());
-    found_.erase(std::unique(found_.begin(), found_.end(),
-                             [](const Pair& x, const Pair& y) {
-                                 return x.serial_a == y.serial_a && x.serial_b == y.serial_b;
-                             }),
-                 found_.end());
+    found_.erase(
+        std::unique(found_.begin(), found_.end(),
+                    [](const Pair& x, const Pair& y) { return x.serial_a == y.serial_a && x.serial_b == y.serial_b; }),
+        found_.end());
 
     for (const Pair& p : waiting_exits_) events_.push_back(event_of(p, TriggerEvent::Kind::exit));
     waiting_exits_.clear();

@@ -22,9 +22,15 @@ void notify(GameObject& object, Collider& other, Kind kind, bool destroying) {
         // A handler may have deactivated the object or destroyed `other` by now.
         if (!object.active_in_hierarchy() || !other.alive()) return;
         switch (kind) {
-            case Kind::enter: b->on_trigger_enter(other); break;
-            case Kind::stay: b->on_trigger_stay(other); break;
-            case Kind::exit: b->on_trigger_exit(other); break;
+            case Kind::enter:
+                b->on_trigger_enter(other);
+                break;
+            case Kind::stay:
+                b->on_trigger_stay(other);
+                break;
+            case Kind::exit:
+                b->on_trigger_exit(other);
+                break;
         }
     }
 }
@@ -69,8 +75,7 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const Vector3& origin, float
 }
 
 std::vector<RaycastHit> PhysicsWorld::sphere_cast_all(const Vector3& origin, float radius, const Vector3& direction,
-                                                      float max_distance, int32_t layer_mask,
-                                                      QueryTriggers triggers) {
+                                                      float max_distance, int32_t layer_mask, QueryTriggers triggers) {
     return scene_->sphere_cast_all(origin, radius, direction, max_distance, layer_mask,
                                    triggers == QueryTriggers::collide);
 }

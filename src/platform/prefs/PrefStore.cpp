@@ -32,8 +32,7 @@ std::string utc_timestamp() {
 
 void bind_text(sqlite3_stmt* statement, int index, std::string_view text) {
     // An empty view may have no data pointer, which SQLite would bind as NULL instead of "".
-    sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
-                        SQLITE_UTF8);
+    sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 bool same_value(int32_t a, int32_t b) { return a == b; }
@@ -122,23 +121,25 @@ struct PrefStore::Database {
         // WAL with synchronous=NORMAL: a commit is one append to the log, safe against a killed
         // process (not against a power cut) and cheap enough to do once per frame.
         std::string mode;
-        const bool ok =
-            query_text("PRAGMA journal_mode=WAL", mode, error) && exec("PRAGMA synchronous=NORMAL", error) &&
-            exec(kCreateTable, error) && prepare("BEGIN IMMEDIATE", begin, error) &&
-            prepare("COMMIT", end, error) && prepare("ROLLBACK", rollback, error) &&
-            prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                    upsert, error) &&
-            prepare("DELETE FROM prefs WHERE key = ?1", remove, error) &&
-            prepare("DELETE FROM prefs", remove_all, error);
+        const bool ok = query_text("PRAGMA journal_mode=WAL", mode, error) &&
+                        exec("PRAGMA synchronous=NORMAL", error) && exec(kCreateTable, error) &&
+                        prepare("BEGIN IMMEDIATE", begin, error) && prepare("COMMIT", end, error) &&
+                        prepare("ROLLBACK", rollback, error) &&
+                        prepare(
+                            "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                            upsert, error) &&
+                        prepare("DELETE FROM prefs WHERE key = ?1", remove, error) &&
+                        prepare("DELETE FROM prefs", remove_all, error);
         if (!ok) {
             close();
             return false;
         }
         if (mode != "wal") {
-            log_warning("preference store: {} stays in journal mode \"{}\" (no WAL on this file system); "
-                        "commits are slower but still whole",
-                        quoted(path), mode);
+            log_warning(
+                "preference store: {} stays in journal mode \"{}\" (no WAL on this file system); "
+                "commits are slower but still whole",
+                quoted(path), mode);
         }
         return true;
     }
@@ -171,11 +172,11 @@ struct PrefStore::Database {
             switch (sqlite3_column_type(statement, 1)) {
                 case SQLITE_INTEGER: {
                     const sqlite3_int64 number = sqlite3_column_int64(statement, 1);
-                    if (number < std::numeric_limits<int32_t>::min() ||
-                        number > std::numeric_limits<int32_t>::max()) {
-                        log_warning("preference store: {}, key \"{}\": {} is no int32; the key reads as "
-                                    "absent",
-                                    quoted(path), key, number);
+                    if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
+                        log_warning(
+                            "preference store: {}, key \"{}\": {} is no int32; the key reads as "
+                            "absent",
+                            quoted(path), key, number);
                     } else {
                         values.emplace(std::move(key), static_cast<int32_t>(number));
                     }
@@ -193,8 +194,8 @@ struct PrefStore::Database {
                     values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
                     break;
                 default:
-                    log_warning("preference store: {}, key \"{}\" holds a blob; the key reads as absent",
-                                quoted(path), key);
+                    log_warning("preference store: {}, key \"{}\" holds a blob; the key reads as absent", quoted(path),
+                                key);
             }
         }
         const bool ok = rc == SQLITE_DONE || fail(error);
@@ -236,9 +237,7 @@ PrefStore::~PrefStore() {
     if (has_pending_writes()) commit();
 }
 
-std::unique_ptr<PrefStore> PrefStore::in_memory() {
-    return std::unique_ptr<PrefStore>(new PrefStore(nullptr));
-}
+std::unique_ptr<PrefStore> PrefStore::in_memory() { return std::unique_ptr<PrefStore>(new PrefStore(nullptr)); }
 
 std::unique_ptr<PrefStore> PrefStore::open_file(const std::filesystem::path& path) {
     std::unique_ptr<PrefStore> store(new PrefStore(nullptr));
@@ -246,9 +245,10 @@ std::unique_ptr<PrefStore> PrefStore::open_file(const std::filesystem::path& pat
     std::error_code ec;
     // The application makes the data folder; without it the game still runs, from defaults.
     if (!std::filesystem::is_directory(folder, ec)) {
-        log_error("preference store: folder {} does not exist, so {} is not opened; progress made in this "
-                  "run will not be saved",
-                  quoted(folder), quoted(path));
+        log_error(
+            "preference store: folder {} does not exist, so {} is not opened; progress made in this "
+            "run will not be saved",
+            quoted(folder), quoted(path));
         return store;
     }
 
@@ -260,9 +260,10 @@ std::unique_ptr<PrefStore> PrefStore::open_file(const std::filesystem::path& pat
         return store;
     }
     if (database->busy()) {
-        log_error("preference store: {} is in use by another process ({}); this run keeps its progress in "
-                  "memory only",
-                  quoted(path), error);
+        log_error(
+            "preference store: {} is in use by another process ({}); this run keeps its progress in "
+            "memory only",
+            quoted(path), error);
         database->close();
         store->values_.clear();
         return store;
@@ -271,23 +272,24 @@ std::unique_ptr<PrefStore> PrefStore::open_file(const std::filesystem::path& pat
     store->values_.clear();
 
     if (!std::filesystem::exists(path, ec)) {
-        log_error("preference store: cannot create {}: {}; progress made in this run will not be saved",
-                  quoted(path), error);
+        log_error("preference store: cannot create {}: {}; progress made in this run will not be saved", quoted(path),
+                  error);
         return store;
     }
     std::filesystem::path aside;
     std::string move_error;
     if (!move_aside(path, aside, move_error)) {
-        log_error("preference store: cannot read {} ({}) nor move it aside to {} ({}); progress made in this "
-                  "run will not be saved",
-                  quoted(path), error, quoted(aside), move_error);
+        log_error(
+            "preference store: cannot read {} ({}) nor move it aside to {} ({}); progress made in this "
+            "run will not be saved",
+            quoted(path), error, quoted(aside), move_error);
         return store;
     }
-    log_error("preference store: cannot read {} ({}); moved it aside to {} and starting from defaults",
-              quoted(path), error, quoted(aside));
+    log_error("preference store: cannot read {} ({}); moved it aside to {} and starting from defaults", quoted(path),
+              error, quoted(aside));
     if (!database->open(error)) {
-        log_error("preference store: cannot create {}: {}; progress made in this run will not be saved",
-                  quoted(path), error);
+        log_error("preference store: cannot create {}: {}; progress made in this run will not be saved", quoted(path),
+                  error);
         return store;
     }
     store->database_ = std::move(database);
@@ -373,9 +375,10 @@ bool PrefStore::commit() {
         if (!write_pending(error)) {
             if (error.empty()) error = "unknown error";
             if (error != failure_) {
-                log_error("preference store: cannot save to {}: {}; the changes stay pending for the next "
-                          "commit",
-                          quoted(database_->path), error);
+                log_error(
+                    "preference store: cannot save to {}: {}; the changes stay pending for the next "
+                    "commit",
+                    quoted(database_->path), error);
             }
             failure_ = error;
             return false;
@@ -392,9 +395,10 @@ bool PrefStore::commit() {
 bool PrefStore::reopen_if_gone(std::string& error) {
     if (!database_->is_gone()) return true;
     if (database_->db) {
-        log_error("preference store: {} was removed or replaced while the game ran; writing every value to a "
-                  "new file there",
-                  quoted(database_->path));
+        log_error(
+            "preference store: {} was removed or replaced while the game ran; writing every value to a "
+            "new file there",
+            quoted(database_->path));
         database_->close();
         cleared_ = true;
         changed_.clear();
@@ -410,8 +414,7 @@ bool PrefStore::write_pending(std::string& error) {
     if (ok && cleared_) ok = database.run(database.remove_all, error);
     for (auto key = changed_.begin(); ok && key != changed_.end(); ++key) {
         const auto value = values_.find(*key);
-        ok = value == values_.end() ? database.erase(*key, error)
-                                    : database.write(*key, value->second, error);
+        ok = value == values_.end() ? database.erase(*key, error) : database.write(*key, value->second, error);
     }
     if (ok) ok = database.run(database.end, error);
     if (!ok && !sqlite3_get_autocommit(database.db)) {

@@ -48,9 +48,7 @@ void Camera::on_destroy() {
     if (system_) system_->remove_camera(*this);
 }
 
-Vector2 Camera::pixel_size() const {
-    return Screen::size_of(world());
-}
+Vector2 Camera::pixel_size() const { return Screen::size_of(world()); }
 
 float Camera::aspect() const {
     Vector2 s = pixel_size();

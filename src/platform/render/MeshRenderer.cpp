@@ -6,9 +6,7 @@
 
 namespace engine {
 
-void MeshRenderer::reflect(Registry<MeshRenderer>& r) {
-    r.base<Renderer>().field("mesh", &MeshRenderer::mesh);
-}
+void MeshRenderer::reflect(Registry<MeshRenderer>& r) { r.base<Renderer>().field("mesh", &MeshRenderer::mesh); }
 
 Vector3 MeshRenderer::local_extents(PrimitiveMesh mesh) {
     switch (mesh) {

@@ -36,9 +36,7 @@ void ParticleSystem::on_disable() {
     particles_.clear();
 }
 
-void ParticleSystem::on_update() {
-    simulate(world().time().delta_time());
-}
+void ParticleSystem::on_update() { simulate(world().time().delta_time()); }
 
 void ParticleSystem::play() {
     if (playing_ && !paused_) {
@@ -62,9 +60,7 @@ void ParticleSystem::stop(ParticleStopBehavior behavior) {
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
 }
 
-void ParticleSystem::emit(int count) {
-    spawn(count);
-}
+void ParticleSystem::emit(int count) { spawn(count); }
 
 void ParticleSystem::spawn(int count) {
     const int room = std::max(max_particles, 0) - particle_count();

@@ -8,8 +8,6 @@ void RenderSystem::add_camera(Camera& camera) {
     if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
 }
 
-void RenderSystem::remove_camera(Camera& camera) {
-    std::erase(cameras_, &camera);
-}
+void RenderSystem::remove_camera(Camera& camera) { std::erase(cameras_, &camera); }
 
 }  // namespace engine

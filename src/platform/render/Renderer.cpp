@@ -2,9 +2,7 @@
 
 namespace engine {
 
-void Renderer::reflect(Registry<Renderer>& r) {
-    r.field("materials", &Renderer::materials);
-}
+void Renderer::reflect(Registry<Renderer>& r) { r.field("materials", &Renderer::materials); }
 
 const AssetRef<Material>& Renderer::shared_material() const {
     static const AssetRef<Material> none;

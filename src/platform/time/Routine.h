@@ -74,9 +74,9 @@ private:
 /// What a suspended routine waits for.
 struct WaitCondition {
     WaitKind kind = WaitKind::none;
-    double until_time = 0.0;       // seconds: game time to reach
-    int64_t after_count = 0;       // frame / step / end-of-frame counter that must be passed
-    std::function<bool()> until;   // until: resume when true
+    double until_time = 0.0;      // seconds: game time to reach
+    int64_t after_count = 0;      // frame / step / end-of-frame counter that must be passed
+    std::function<bool()> until;  // until: resume when true
 };
 
 /// Base of the awaitables below: records the wait on the running routine.
@@ -108,8 +108,8 @@ struct RoutineTask {
     Routine root;
     std::coroutine_handle<> current;  // innermost suspended coroutine
     WaitCondition wait;
-    bool running = false;   // inside resume right now
-    bool stopped = false;   // stopped or finished; frames destroyed when not running
+    bool running = false;  // inside resume right now
+    bool stopped = false;  // stopped or finished; frames destroyed when not running
     bool finished = false;
 };
 

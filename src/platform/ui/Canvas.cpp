@@ -31,9 +31,7 @@ float Canvas::scale_for(Vector2 screen) const {
     return std::exp2(w + (h - w) * match);
 }
 
-Vector2 Canvas::size_for(Vector2 screen) const {
-    return screen / scale_for(screen);
-}
+Vector2 Canvas::size_for(Vector2 screen) const { return screen / scale_for(screen); }
 
 void Canvas::on_create() {
     events_ = world().system<EventSystem>();

@@ -14,9 +14,7 @@
 namespace engine {
 namespace {
 
-PointerTarget* as_target(Component* c) {
-    return dynamic_cast<PointerTarget*>(c);
-}
+PointerTarget* as_target(Component* c) { return dynamic_cast<PointerTarget*>(c); }
 
 bool takes_presses(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
@@ -37,9 +35,7 @@ void EventSystem::add_canvas(Canvas& canvas) {
                      [](const Canvas* a, const Canvas* b) { return a->sorting_order < b->sorting_order; });
 }
 
-void EventSystem::remove_canvas(Canvas& canvas) {
-    std::erase(canvases_, &canvas);
-}
+void EventSystem::remove_canvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
 // --- hit testing --------------------------------------------------------------------------
 
@@ -86,9 +82,7 @@ EventSystem::Hit EventSystem::hit_test(Vector2 position) const {
     return hit;
 }
 
-GameObject* EventSystem::raycast(Vector2 position) const {
-    return hit_test(position).object;
-}
+GameObject* EventSystem::raycast(Vector2 position) const { return hit_test(position).object; }
 
 Component* EventSystem::target_of(GameObject* object) const {
     for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
@@ -115,8 +109,7 @@ EventSystem::Press* EventSystem::find_press(int pointer_id) {
 }
 
 bool EventSystem::is_pointer_pressed(int pointer_id) const {
-    return std::any_of(presses_.begin(), presses_.end(),
-                       [&](const Press& p) { return p.pointer_id == pointer_id; });
+    return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointer_id == pointer_id; });
 }
 
 void EventSystem::pointer_down(Vector2 position, int pointer_id) {
@@ -130,8 +123,7 @@ void EventSystem::pointer_down(Vector2 position, int pointer_id) {
     p.press_position = p.last_position = position;
     p.on_link = link_under(hit.element, position, p.link);
     presses_.push_back(p);
-    if (auto* t = as_target(p.target.get()))
-        t->on_pointer_down({pointer_id, position, Vector2::zero(), position});
+    if (auto* t = as_target(p.target.get())) t->on_pointer_down({pointer_id, position, Vector2::zero(), position});
 }
 
 void EventSystem::pointer_move(Vector2 position, int pointer_id) {
@@ -162,8 +154,7 @@ void EventSystem::end_press(size_t index, Vector2 position, bool allow_click) {
     const Hit hit = hit_test(position);
     if (target && p.target && target_of(hit.object) == p.target.get()) target->on_pointer_click(e);
     std::string link;
-    if (p.on_link && hit.element == p.element.get() && link_under(hit.element, position, link) &&
-        link == p.link)
+    if (p.on_link && hit.element == p.element.get() && link_under(hit.element, position, link) && link == p.link)
         if (auto* text = dynamic_cast<Text*>(hit.element)) text->tap_link(link);
 }
 

@@ -9,8 +9,6 @@ void Graphic::reflect(Registry<Graphic>& r) {
     r.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycast_target);
 }
 
-RectTransform* Graphic::rect_transform() const {
-    return game_object().get<RectTransform>();
-}
+RectTransform* Graphic::rect_transform() const { return game_object().get<RectTransform>(); }
 
 }  // namespace engine

@@ -15,9 +15,7 @@ void RectTransform::reflect(Registry<RectTransform>& r) {
         .field("sizeDelta", &RectTransform::size_delta);
 }
 
-Canvas* RectTransform::canvas() const {
-    return game_object().get_in_parent<Canvas>();
-}
+Canvas* RectTransform::canvas() const { return game_object().get_in_parent<Canvas>(); }
 
 Rect RectTransform::rect_on(Vector2 screen) const {
     // A canvas's own rectangle is the whole canvas, whatever its fields say.
@@ -46,9 +44,7 @@ Rect RectTransform::rect_in(const Rect& parent) const {
     return {min.x, min.y, size.x, size.y};
 }
 
-Rect RectTransform::rect() const {
-    return rect_on(Screen::size_of(world()));
-}
+Rect RectTransform::rect() const { return rect_on(Screen::size_of(world())); }
 
 Rect RectTransform::screen_rect(float screen_width, float screen_height) const {
     const Vector2 screen{screen_width, screen_height};

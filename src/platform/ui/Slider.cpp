@@ -66,10 +66,8 @@ void Slider::set_normalized_value(float t) {
 }
 
 void Slider::update_visuals() {
-    const bool horizontal =
-        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    const bool reversed =
-        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = horizontal ? 0 : 1;
     const float t = normalized_value();
     if (RectTransform* fill = fill_rect.get()) {
@@ -87,10 +85,8 @@ void Slider::drag_to(const PointerEvent& e) {
     const RectTransform* rt = game_object().get<RectTransform>();
     if (!rt) return;
     const Rect r = rt->screen_rect();
-    const bool horizontal =
-        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    const bool reversed =
-        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const float length = horizontal ? r.width : r.height;
     if (length <= 0.0f) return;
     float t = horizontal ? (e.position.x - r.x) / length : (e.position.y - r.y) / length;

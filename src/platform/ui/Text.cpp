@@ -51,8 +51,7 @@ const TextLink* Text::link_at(Vector2 screen_point, const TextMetrics& metrics) 
     if (on_screen.width <= 0.0f || on_screen.height <= 0.0f) return nullptr;
     const float s = on_screen.width / area.width;
     const Vector2 p{area.x + (screen_point.x - on_screen.x) / s, area.y + (screen_point.y - on_screen.y) / s};
-    for (const GlyphBox& g :
-         layout_text(visible_text(), static_cast<float>(font_size), alignment, area, metrics)) {
+    for (const GlyphBox& g : layout_text(visible_text(), static_cast<float>(font_size), alignment, area, metrics)) {
         if (!g.box.contains(p)) continue;
         for (const TextLink& link : links())
             if (g.byte >= link.begin && g.byte < link.end) return &link;
@@ -65,9 +64,7 @@ uint64_t Text::add_link_listener(Component& owner, LinkListener listener) {
     return listeners_.add(&owner, std::move(listener));
 }
 
-void Text::remove_link_listener(uint64_t id) {
-    listeners_.remove(id);
-}
+void Text::remove_link_listener(uint64_t id) { listeners_.remove(id); }
 
 bool Text::tap_link(std::string_view name) {
     if (!is_active_and_enabled() || !has_link(name)) return false;

@@ -12,11 +12,7 @@ std::vector<CodePoint> decode(std::string_view s) {
     std::vector<CodePoint> out;
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const size_t len = b < 0x80           ? 1
-                           : (b >> 5) == 0x6  ? 2
-                           : (b >> 4) == 0xE  ? 3
-                           : (b >> 3) == 0x1E ? 4
-                                              : 1;
+        const size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
         uint32_t cp = len == 1 ? b : b & (0x7F >> len);
         for (size_t k = 1; k < len && i + k < s.size(); ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
@@ -33,8 +29,8 @@ struct Line {
 
 }  // namespace
 
-std::vector<GlyphBox> layout_text(std::string_view text, float font_size, TextAnchor alignment,
-                                  const Rect& area, const TextMetrics& metrics) {
+std::vector<GlyphBox> layout_text(std::string_view text, float font_size, TextAnchor alignment, const Rect& area,
+                                  const TextMetrics& metrics) {
     const std::vector<CodePoint> cps = decode(text);
     std::vector<float> adv(cps.size());
     for (size_t i = 0; i < cps.size(); ++i)
@@ -72,17 +68,13 @@ std::vector<GlyphBox> layout_text(std::string_view text, float font_size, TextAn
     const float line_h = font_size * metrics.line_height;
     const float block_h = line_h * static_cast<float>(lines.size());
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    const float top = row == 0   ? area.y_max()
-                      : row == 1 ? area.y + (area.height + block_h) * 0.5f
-                                 : area.y + block_h;
+    const float top = row == 0 ? area.y_max() : row == 1 ? area.y + (area.height + block_h) * 0.5f : area.y + block_h;
 
     std::vector<GlyphBox> out;
     out.reserve(cps.size());
     for (size_t n = 0; n < lines.size(); ++n) {
         const Line& l = lines[n];
-        float x = column == 0   ? area.x
-                  : column == 1 ? area.x + (area.width - l.width) * 0.5f
-                                : area.x_max() - l.width;
+        float x = column == 0 ? area.x : column == 1 ? area.x + (area.width - l.width) * 0.5f : area.x_max() - l.width;
         const float y = top - line_h * static_cast<float>(n + 1);
         for (size_t i = l.first; i < l.last; ++i) {
             out.push_back({cps[i].byte, Rect{x, y, adv[i], line_h}});

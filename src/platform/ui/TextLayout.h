@@ -26,9 +26,7 @@ struct TextMetrics {
     /// Line height as a multiple of the font size.
     float line_height = 1.15f;
 
-    float advance_of(uint32_t cp, float font_size) const {
-        return advance ? advance(cp, font_size) : font_size * 0.5f;
-    }
+    float advance_of(uint32_t cp, float font_size) const { return advance ? advance(cp, font_size) : font_size * 0.5f; }
 };
 
 struct GlyphBox {
@@ -38,7 +36,7 @@ struct GlyphBox {
 
 /// Lays `text` (UTF-8) out in `area`: lines break at '\n' and, between words, where a line
 /// would overflow the width; lines run down from the top of the area.
-std::vector<GlyphBox> layout_text(std::string_view text, float font_size, TextAnchor alignment,
-                                  const Rect& area, const TextMetrics& metrics);
+std::vector<GlyphBox> layout_text(std::string_view text, float font_size, TextAnchor alignment, const Rect& area,
+                                  const TextMetrics& metrics);
 
 }  // namespace engine

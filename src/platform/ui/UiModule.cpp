@@ -50,9 +50,7 @@ void register_ui_types() {
     component_type<Button>();
 }
 
-void register_ui_assets(AssetCatalog& catalog) {
-    catalog.register_kind<Sprite>("Sprite");
-}
+void register_ui_assets(AssetCatalog& catalog) { catalog.register_kind<Sprite>("Sprite"); }
 
 EventSystem& install_ui(World& world) {
     if (AssetCatalog* catalog = world.system<AssetCatalog>()) register_ui_assets(*catalog);

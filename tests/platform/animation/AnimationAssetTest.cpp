@@ -15,9 +15,7 @@ namespace {
 using testing::AnimationWorld;
 using ::testing::HasSubstr;
 
-std::string asset(const char* name) {
-    return std::string(GS_SOURCE_ASSETS_DIR) + "/animators/" + name;
-}
+std::string asset(const char* name) { return std::string(GS_SOURCE_ASSETS_DIR) + "/animators/" + name; }
 
 TEST(ControllerAssets, TheExampleControllersLoad) {
     for (const char* file : {"guard.json", "melee_enemy.json"}) {
@@ -57,9 +55,7 @@ struct BadData {
     const char* message;
 };
 
-void PrintTo(const BadData& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const BadData& c, std::ostream* os) { *os << c.label; }
 
 std::string layer(const std::string& states) {
     return R"({"parameters": [{"name": "Speed", "type": "float"}, {"name": "Dead", "type": "bool"}],
@@ -87,35 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"unknown_root_key", R"({"layer": []})",
                 "guard.json: unknown key \"layer\" (expected one of: name, parameters, layers)"},
         BadData{"no_layers", R"({})", "guard.json: missing \"layers\""},
-        BadData{
-            "unknown_destination", idle_to(R"({"to": "Rnu", "exitTime": 1})"),
-            "layers[0] \"Base Layer\".states[0] \"Idle\".transitions[0].to: no state \"Rnu\" in this layer"},
-        BadData{
-            "unknown_parameter",
-            idle_to(
-                R"({"to": "Run", "conditions": [{"parameter": "Sped", "mode": "greater", "threshold": 1}]})"),
-            "transitions[0].conditions[0].parameter: no parameter \"Sped\" (declare it under "
-            "\"parameters\")"},
-        BadData{"if_on_a_float",
-                idle_to(R"({"to": "Run", "conditions": [{"parameter": "Speed", "mode": "if"}]})"),
+        BadData{"unknown_destination", idle_to(R"({"to": "Rnu", "exitTime": 1})"),
+                "layers[0] \"Base Layer\".states[0] \"Idle\".transitions[0].to: no state \"Rnu\" in this layer"},
+        BadData{"unknown_parameter",
+                idle_to(R"({"to": "Run", "conditions": [{"parameter": "Sped", "mode": "greater", "threshold": 1}]})"),
+                "transitions[0].conditions[0].parameter: no parameter \"Sped\" (declare it under "
+                "\"parameters\")"},
+        BadData{"if_on_a_float", idle_to(R"({"to": "Run", "conditions": [{"parameter": "Speed", "mode": "if"}]})"),
                 "conditions[0].mode: \"if\" tests bools and triggers; \"Speed\" is a number"},
-        BadData{
-            "equals_on_a_float",
-            idle_to(
-                R"({"to": "Run", "conditions": [{"parameter": "Speed", "mode": "equals", "threshold": 1}]})"),
-            "\"equals\" compares ints; \"Speed\" is not an int"},
+        BadData{"equals_on_a_float",
+                idle_to(R"({"to": "Run", "conditions": [{"parameter": "Speed", "mode": "equals", "threshold": 1}]})"),
+                "\"equals\" compares ints; \"Speed\" is not an int"},
         BadData{"threshold_missing",
                 idle_to(R"({"to": "Run", "conditions": [{"parameter": "Speed", "mode": "less"}]})"),
                 "conditions[0]: missing \"threshold\""},
-        BadData{
-            "threshold_on_a_bool",
-            idle_to(R"({"to": "Run", "conditions": [{"parameter": "Dead", "mode": "if", "threshold": 1}]})"),
-            "conditions[0].threshold: mode \"if\" takes no threshold"},
+        BadData{"threshold_on_a_bool",
+                idle_to(R"({"to": "Run", "conditions": [{"parameter": "Dead", "mode": "if", "threshold": 1}]})"),
+                "conditions[0].threshold: mode \"if\" takes no threshold"},
         BadData{"transition_that_always_fires", idle_to(R"({"to": "Run"})"),
                 "transitions[0]: a transition needs conditions or an exit time"},
         BadData{"misspelt_key", idle_to(R"({"to": "Run", "exitTme": 0.9})"), "unknown key \"exitTme\""},
-        BadData{"self_only_for_any_state",
-                idle_to(R"({"to": "Run", "exitTime": 1, "canTransitionToSelf": true})"),
+        BadData{"self_only_for_any_state", idle_to(R"({"to": "Run", "exitTime": 1, "canTransitionToSelf": true})"),
                 "unknown key \"canTransitionToSelf\""},
         BadData{"dotted_layer_name", R"({"layers": [{"name": "Base.Layer", "states": [{"name": "Idle"}]}]})",
                 "layers[0] \"Base.Layer\".name: layer names hold no dots"},
@@ -128,15 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "curves.Speed[1]: key time 0.2 comes before the previous key's 0.5"},
         BadData{"curve_on_a_bool", layer(R"({"name": "Idle", "curves": {"Dead": [[0, 1]]}})"),
                 "curves.Dead: curves drive float parameters only"},
-        BadData{"root_motion_by_a_bool",
-                layer(R"({"name": "Idle", "rootMotion": {"velocityParameter": "Dead"}})"),
+        BadData{"root_motion_by_a_bool", layer(R"({"name": "Idle", "rootMotion": {"velocityParameter": "Dead"}})"),
                 "rootMotion.velocityParameter: root motion is scaled by a float or int parameter"},
         BadData{"velocity_not_a_vector", layer(R"({"name": "Idle", "rootMotion": {"velocity": 2}})"),
                 "rootMotion.velocity: expected [x, y, z], got a number"},
-        BadData{
-            "unknown_parameter_type",
-            R"({"parameters": [{"name": "Speed", "type": "double"}], "layers": []})",
-            "parameters[0] \"Speed\".type: unknown parameter type \"double\" (float, int, bool or trigger)"},
+        BadData{"unknown_parameter_type", R"({"parameters": [{"name": "Speed", "type": "double"}], "layers": []})",
+                "parameters[0] \"Speed\".type: unknown parameter type \"double\" (float, int, bool or trigger)"},
         BadData{
             "second_parameter_of_a_name",
             R"({"parameters": [{"name": "Speed", "type": "float"}, {"name": "Speed", "type": "int"}], "layers": []})",
@@ -168,9 +153,8 @@ TEST(ControllerAssets, WithoutAnErrorStringTheReasonGoesToTheLog) {
 }
 
 TEST(ControllerAssets, TheNameComesFromTheDataOrTheFile) {
-    auto named =
-        parse_animator_controller(R"({"name": "Door", "layers": [{"name": "L", "states": [{"name": "S"}]}]})",
-                                  "assets/animators/x.json");
+    auto named = parse_animator_controller(R"({"name": "Door", "layers": [{"name": "L", "states": [{"name": "S"}]}]})",
+                                           "assets/animators/x.json");
     auto unnamed = parse_animator_controller(R"({"layers": [{"name": "L", "states": [{"name": "S"}]}]})",
                                              "assets/animators/door_open.json");
     ASSERT_TRUE(named && unnamed);
@@ -192,11 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"no_length", R"({"name": "Fire"})", "CameraReloadMP5.json: missing \"length\""},
         BadData{"bad_wrap_mode", R"({"length": 1, "wrapMode": "Repeat"})",
                 "wrapMode: unknown wrap mode \"Repeat\" (Once, Loop, PingPong or ClampForever)"},
-        BadData{"property_without_field",
-                R"({"length": 1, "curves": [{"property": "CameraKick", "keys": [[0, 1]]}]})",
+        BadData{"property_without_field", R"({"length": 1, "curves": [{"property": "CameraKick", "keys": [[0, 1]]}]})",
                 "curves[0] \"CameraKick\".property: expected \"ChildPath/ComponentType.field\""},
-        BadData{"no_keys",
-                R"({"length": 1, "curves": [{"property": "CameraKick.CameraYawAmt", "keys": []}]})",
+        BadData{"no_keys", R"({"length": 1, "curves": [{"property": "CameraKick.CameraYawAmt", "keys": []}]})",
                 "curves[0] \"CameraKick.CameraYawAmt\".keys: a curve needs at least one key"},
         BadData{"key_not_a_pair", R"({"length": 1, "curves": [{"property": "A.b", "keys": [[0, 1, 2]]}]})",
                 "keys[0]: expected a key [time, value], got an array"}),
@@ -204,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClipAssets, AClipTakesItsNameFromTheFileWhenItHasNone) {
     std::string error;
-    auto clip =
-        parse_animation_clip(R"({"length": 0.75, "wrapMode": "Loop"})", "clips/CameraSwitch.json", &error);
+    auto clip = parse_animation_clip(R"({"length": 0.75, "wrapMode": "Loop"})", "clips/CameraSwitch.json", &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->clip.name, "CameraSwitch");
     EXPECT_EQ(clip->name, "CameraSwitch");
@@ -215,7 +196,7 @@ TEST(ClipAssets, AClipTakesItsNameFromTheFileWhenItHasNone) {
 // --- the catalogue and scene data -----------------------------------------------------------------------
 
 class Flap : public Behaviour {
-  public:
+public:
     float angle = 0.0f;
     static void reflect(Registry<Flap>& r) { r.field("angle", &Flap::angle); }
 };
@@ -257,17 +238,16 @@ TEST(AnimationCatalogue, ABadEntryNamesItsFileAndPlace) {
     w.assets();
     install_animation(w.world());
     std::string error;
-    EXPECT_FALSE(w.assets().load_text(
-        R"({"AnimatorController": {"Guard": {"file": "animators/no_such.json"}}})", "catalog.json", error));
+    EXPECT_FALSE(w.assets().load_text(R"({"AnimatorController": {"Guard": {"file": "animators/no_such.json"}}})",
+                                      "catalog.json", error));
     EXPECT_THAT(error, HasSubstr("catalog.json, AnimatorController \"Guard\": "));
     EXPECT_THAT(error, HasSubstr("animators/no_such.json: cannot open the file"));
     EXPECT_FALSE(w.assets().load_text(
         R"({"AnimatorController": {"Door": {"layers": [{"name": "L", "states": [{"name": "S", "loop": 1}]}]}}})",
         "catalog.json", error));
-    EXPECT_EQ(
-        error,
-        "catalog.json, AnimatorController \"Door\": layers[0] \"L\".states[0] \"S\".loop: expected true or "
-        "false, got a number");
+    EXPECT_EQ(error,
+              "catalog.json, AnimatorController \"Door\": layers[0] \"L\".states[0] \"S\".loop: expected true or "
+              "false, got a number");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ inline std::shared_ptr<AnimatorController> controller_from(std::string_view json
 }
 
 class AnimationWorld : public ::testing::Test {
-  protected:
+protected:
     AnimationWorld() { install_animation(w.world()); }
 
     Animator& animator(std::string_view json, std::string name = "Guard") {

@@ -131,7 +131,7 @@ TEST_F(AnimationWorld, AStateThatDoesNotLoopStopsMovingAtItsEnd) {
 }
 
 class Mover : public Behaviour {
-  public:
+public:
     int calls = 0;
     Vector3 last_delta;
 };
@@ -169,9 +169,7 @@ struct ModeCase {
     float normalized_time;  // after four frames of 1/8 s
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.label; }
 
 class UpdateModeTest : public AnimationWorld, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -183,15 +181,14 @@ TEST_P(UpdateModeTest, TheModeChoosesTheClock) {
     EXPECT_NEAR(a.get_current_state_info(0).normalized_time, GetParam().normalized_time, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, UpdateModeTest,
-    ::testing::Values(ModeCase{"normal", AnimatorUpdateMode::normal, 1.0f, 0.5f},
-                      ModeCase{"normal_slow_motion", AnimatorUpdateMode::normal, 0.5f, 0.25f},
-                      ModeCase{"normal_paused", AnimatorUpdateMode::normal, 0.0f, 0.0f},
-                      ModeCase{"unscaled_paused", AnimatorUpdateMode::unscaled_time, 0.0f, 0.5f},
-                      ModeCase{"physics_steps", AnimatorUpdateMode::animate_physics, 1.0f, 0.5f},
-                      ModeCase{"physics_paused", AnimatorUpdateMode::animate_physics, 0.0f, 0.0f}),
-    [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Modes, UpdateModeTest,
+                         ::testing::Values(ModeCase{"normal", AnimatorUpdateMode::normal, 1.0f, 0.5f},
+                                           ModeCase{"normal_slow_motion", AnimatorUpdateMode::normal, 0.5f, 0.25f},
+                                           ModeCase{"normal_paused", AnimatorUpdateMode::normal, 0.0f, 0.0f},
+                                           ModeCase{"unscaled_paused", AnimatorUpdateMode::unscaled_time, 0.0f, 0.5f},
+                                           ModeCase{"physics_steps", AnimatorUpdateMode::animate_physics, 1.0f, 0.5f},
+                                           ModeCase{"physics_paused", AnimatorUpdateMode::animate_physics, 0.0f, 0.0f}),
+                         [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.label); });
 
 TEST_F(AnimationWorld, AnimatePhysicsUpdatesOncePerPhysicsStep) {
     Animator& a = animator(kMover);
@@ -236,8 +233,7 @@ TEST_F(AnimationWorld, BonesAreFoundByNameBelowTheAnimatorAndRemembered) {
     w->destroy(hand);
     frames(1);
     GameObject& new_hand = w.create("RightHand", &spine.transform());
-    EXPECT_EQ(a.get_bone_transform("RightHand"), &new_hand.transform())
-        << "a destroyed bone is looked up again";
+    EXPECT_EQ(a.get_bone_transform("RightHand"), &new_hand.transform()) << "a destroyed bone is looked up again";
 }
 
 // --- rebind and controllers ------------------------------------------------------------------------------
@@ -295,8 +291,7 @@ TEST_F(AnimationWorld, MistakesAreReportedOncePerAnimatorAndChangeNothing) {
     }
     EXPECT_FLOAT_EQ(a.get_float("Sped"), 0.0f);
     EXPECT_FLOAT_EQ(a.get_float("Speed"), 0.0f);
-    EXPECT_EQ(w.log().count(
-                  "animator on object \"Guard 7\" (controller \"test controller\"): no parameter \"Sped\""),
+    EXPECT_EQ(w.log().count("animator on object \"Guard 7\" (controller \"test controller\"): no parameter \"Sped\""),
               1);
     EXPECT_EQ(w.log().count("parameter \"Speed\" is a float, not a bool"), 1);
     EXPECT_EQ(w.log().count("no layer has a state \"Shout\""), 1);

@@ -17,8 +17,7 @@ using testing::controller_from;
 
 // --- transitions by condition --------------------------------------------------------------------
 
-std::string two_states(const std::string& parameter_json, const std::string& transition_json,
-                       bool loop = true) {
+std::string two_states(const std::string& parameter_json, const std::string& transition_json, bool loop = true) {
     const std::string l = loop ? "true" : "false";
     return R"({"parameters": [)" + parameter_json + R"(],
       "layers": [{"name": "Base Layer", "states": [
@@ -35,16 +34,14 @@ struct ConditionCase {
     bool fires;
 };
 
-void PrintTo(const ConditionCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.label; }
 
 class ConditionTest : public AnimationWorld, public ::testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(ConditionTest, FiresExactlyWhenTheConditionHolds) {
     const ConditionCase& c = GetParam();
-    Animator& a = animator(two_states(
-        c.parameter, std::string(R"({"to": "B", "duration": 0, "conditions": [)") + c.condition + "]}"));
+    Animator& a = animator(
+        two_states(c.parameter, std::string(R"({"to": "B", "duration": 0, "conditions": [)") + c.condition + "]}"));
     frames(1);
     ASSERT_TRUE(a.get_current_state_info(0).is_name("A"));
     c.set(a);
@@ -79,13 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"bool_if", R"({"name": "P", "type": "bool"})", R"({"parameter": "P", "mode": "if"})",
                       [](Animator& a) { a.set_bool("P", true); }, true},
         ConditionCase{"bool_if_not_set_false", R"({"name": "P", "type": "bool", "default": true})",
-                      R"({"parameter": "P", "mode": "ifNot"})", [](Animator& a) { a.set_bool("P", false); },
-                      true},
+                      R"({"parameter": "P", "mode": "ifNot"})", [](Animator& a) { a.set_bool("P", false); }, true},
         ConditionCase{"bool_if_not_set_true", R"({"name": "P", "type": "bool", "default": true})",
-                      R"({"parameter": "P", "mode": "ifNot"})", [](Animator& a) { a.set_bool("P", true); },
-                      false},
-        ConditionCase{"trigger_set", R"({"name": "P", "type": "trigger"})",
-                      R"({"parameter": "P", "mode": "if"})", [](Animator& a) { a.set_trigger("P"); }, true},
+                      R"({"parameter": "P", "mode": "ifNot"})", [](Animator& a) { a.set_bool("P", true); }, false},
+        ConditionCase{"trigger_set", R"({"name": "P", "type": "trigger"})", R"({"parameter": "P", "mode": "if"})",
+                      [](Animator& a) { a.set_trigger("P"); }, true},
         ConditionCase{"trigger_set_and_reset", R"({"name": "P", "type": "trigger"})",
                       R"({"parameter": "P", "mode": "if"})",
                       [](Animator& a) {
@@ -96,9 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ConditionCase>& i) { return std::string(i.param.label); });
 
 TEST_F(AnimationWorld, AllConditionsOfATransitionMustHold) {
-    Animator& a =
-        animator(two_states(R"({"name": "Attacking", "type": "bool"}, {"name": "ATK_ID", "type": "int"})",
-                            R"({"to": "B", "duration": 0, "conditions": [
+    Animator& a = animator(two_states(R"({"name": "Attacking", "type": "bool"}, {"name": "ATK_ID", "type": "int"})",
+                                      R"({"to": "B", "duration": 0, "conditions": [
                                            {"parameter": "Attacking", "mode": "if"},
                                            {"parameter": "ATK_ID", "mode": "equals", "threshold": 1001}]})"));
     a.set_bool("Attacking", true);
@@ -119,9 +113,7 @@ struct ExitTimeCase {
     int switch_frame;          // the frame in which the layer is in B, or 0 for never (within 40)
 };
 
-void PrintTo(const ExitTimeCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const ExitTimeCase& c, std::ostream* os) { *os << c.label; }
 
 class ExitTimeTest : public AnimationWorld, public ::testing::WithParamInterface<ExitTimeCase> {};
 
@@ -131,8 +123,7 @@ TEST_P(ExitTimeTest, WaitsForTheExitTime) {
         c.condition_from_frame > 0 ? R"(, "conditions": [{"parameter": "Go", "mode": "if"}])" : "";
     Animator& a = animator(two_states(
         R"({"name": "Go", "type": "bool"})",
-        R"({"to": "B", "duration": 0, "exitTime": )" + std::to_string(c.exit_time) + conditions + "}",
-        c.loop));
+        R"({"to": "B", "duration": 0, "exitTime": )" + std::to_string(c.exit_time) + conditions + "}", c.loop));
     int switched = 0;
     for (int frame = 1; frame <= 40 && switched == 0; ++frame) {
         if (frame == c.condition_from_frame) a.set_bool("Go", true);
@@ -142,22 +133,21 @@ TEST_P(ExitTimeTest, WaitsForTheExitTime) {
     EXPECT_EQ(switched, c.switch_frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExitTimeTest,
-    ::testing::Values(
-        // The frame that takes the normalised time from 0.375 to 0.5 reaches the exit time.
-        ExitTimeCase{"looping_without_condition", true, 0.5f, 0, 4},
-        // A looping state tests the exit time once per loop: a condition that comes true after
-        // the moment waits for the next loop's.
-        ExitTimeCase{"looping_condition_late_waits_a_loop", true, 0.5f, 6, 12},
-        ExitTimeCase{"looping_condition_in_time", true, 0.5f, 3, 4},
-        // A state that does not loop keeps the way open once the exit time has passed.
-        ExitTimeCase{"once_condition_late_fires_at_once", false, 0.5f, 6, 6},
-        ExitTimeCase{"once_at_its_end", false, 1.0f, 0, 8},
-        // An exit time past 1 in a looping state comes once, in its loop.
-        ExitTimeCase{"looping_past_one", true, 1.5f, 0, 12},
-        ExitTimeCase{"looping_past_one_missed_is_gone", true, 1.5f, 13, 0}),
-    [](const ::testing::TestParamInfo<ExitTimeCase>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExitTimeTest,
+                         ::testing::Values(
+                             // The frame that takes the normalised time from 0.375 to 0.5 reaches the exit time.
+                             ExitTimeCase{"looping_without_condition", true, 0.5f, 0, 4},
+                             // A looping state tests the exit time once per loop: a condition that comes true after
+                             // the moment waits for the next loop's.
+                             ExitTimeCase{"looping_condition_late_waits_a_loop", true, 0.5f, 6, 12},
+                             ExitTimeCase{"looping_condition_in_time", true, 0.5f, 3, 4},
+                             // A state that does not loop keeps the way open once the exit time has passed.
+                             ExitTimeCase{"once_condition_late_fires_at_once", false, 0.5f, 6, 6},
+                             ExitTimeCase{"once_at_its_end", false, 1.0f, 0, 8},
+                             // An exit time past 1 in a looping state comes once, in its loop.
+                             ExitTimeCase{"looping_past_one", true, 1.5f, 0, 12},
+                             ExitTimeCase{"looping_past_one_missed_is_gone", true, 1.5f, 13, 0}),
+                         [](const ::testing::TestParamInfo<ExitTimeCase>& i) { return std::string(i.param.label); });
 
 // --- triggers ------------------------------------------------------------------------------------------
 
@@ -352,8 +342,7 @@ TEST_P(ShotCurveTest, ShotRisesAboveOneHalfOncePerLoop) {
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, ShotCurveTest,
                          ::testing::Values(CurveCase{1.0f / 60.0f, 1.0f, 10.0f, 10},
-                                           CurveCase{1.0f / 30.0f, 0.8f, 8.0f, 10},
-                                           CurveCase{0.1f, 2.0f, 10.0f, 5},
+                                           CurveCase{1.0f / 30.0f, 0.8f, 8.0f, 10}, CurveCase{0.1f, 2.0f, 10.0f, 5},
                                            CurveCase{0.25f, 1.25f, 10.0f, 8}));
 
 TEST_F(AnimationWorld, CurvesOfALayerWithoutWeightWriteNothing) {
@@ -388,7 +377,7 @@ std::vector<std::string>* journal = nullptr;
 enum class Side { left, right };
 
 class Journal : public StateMachineBehaviour {
-  public:
+public:
     std::string label;
 
     void note(const char* what, const AnimatorStateInfo& s) {
@@ -403,7 +392,7 @@ class Journal : public StateMachineBehaviour {
 
 /// Counts its updates from the data's "hits" and tells its other fields on entry.
 class Counter : public StateMachineBehaviour {
-  public:
+public:
     std::string label;
     int32_t hits = 0;
     float window = 0.0f;
@@ -412,8 +401,8 @@ class Counter : public StateMachineBehaviour {
 
     void on_state_enter(Animator&, const AnimatorStateInfo&, int) override {
         if (journal)
-            journal->push_back(fmt::format("{} {} {} {}", label, window,
-                                           side == Side::right ? "Right" : "Left", to_string(offset)));
+            journal->push_back(
+                fmt::format("{} {} {} {}", label, window, side == Side::right ? "Right" : "Left", to_string(offset)));
     }
     void on_state_update(Animator&, const AnimatorStateInfo&, int) override {
         ++hits;
@@ -431,13 +420,13 @@ class Counter : public StateMachineBehaviour {
 
 /// Plays "Walk" when its state is entered: the request waits for the next update.
 class PlayOnEnter : public StateMachineBehaviour {
-  public:
+public:
     void on_state_enter(Animator& a, const AnimatorStateInfo&, int) override { a.play("Walk"); }
 };
 
 /// Rebinds its animator from inside the update.
 class RebindOnUpdate : public StateMachineBehaviour {
-  public:
+public:
     void on_state_update(Animator& a, const AnimatorStateInfo&, int) override { a.rebind(); }
 };
 
@@ -450,7 +439,7 @@ const bool registered = [] {
 }();
 
 class StateBehaviourTest : public AnimationWorld {
-  protected:
+protected:
     void SetUp() override { journal = &moments; }
     void TearDown() override { journal = nullptr; }
     std::vector<std::string> take() {
@@ -481,8 +470,7 @@ TEST_F(StateBehaviourTest, TheNewStateIsEnteredAfterTheOldOneIsLeftAtTheEndOfThe
 }
 
 TEST_F(StateBehaviourTest, EachAnimatorHasItsOwnInstancesWithTheFieldsOfTheData) {
-    auto controller =
-        controller_from(R"({"layers": [{"name": "Base Layer", "states": [{"name": "Idle", "behaviours": [
+    auto controller = controller_from(R"({"layers": [{"name": "Base Layer", "states": [{"name": "Idle", "behaviours": [
         {"type": "Counter", "fields": {"label": "x", "hits": 3, "window": 0.75, "side": "Right", "offset": [1, 2, 3]}}]}]}]})");
     for (int i = 0; i < 2; ++i) w.create("g" + std::to_string(i)).add<Animator>().controller = controller;
     frames(1);
@@ -496,12 +484,9 @@ struct FieldErrorCase {
     const char* message;
 };
 
-void PrintTo(const FieldErrorCase& c, std::ostream* os) {
-    *os << c.fields;
-}
+void PrintTo(const FieldErrorCase& c, std::ostream* os) { *os << c.fields; }
 
-class StateBehaviourFieldTest : public AnimationWorld,
-                                public ::testing::WithParamInterface<FieldErrorCase> {};
+class StateBehaviourFieldTest : public AnimationWorld, public ::testing::WithParamInterface<FieldErrorCase> {};
 
 TEST_P(StateBehaviourFieldTest, AFieldThatDoesNotFitIsReportedAndTheOthersKeepTheirDefaults) {
     animator(std::string(R"({"layers": [{"name": "L", "states": [{"name": "S", "behaviours": [
@@ -514,8 +499,7 @@ TEST_P(StateBehaviourFieldTest, AFieldThatDoesNotFitIsReportedAndTheOthersKeepTh
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateBehaviourFieldTest,
-    ::testing::Values(FieldErrorCase{R"({"labl": "x"})",
-                                     "Counter has no field \"labl\" (fields: label, hits"},
+    ::testing::Values(FieldErrorCase{R"({"labl": "x"})", "Counter has no field \"labl\" (fields: label, hits"},
                       FieldErrorCase{R"({"hits": 2.5})", "field \"hits\": expected a whole number"},
                       FieldErrorCase{R"({"window": "wide"})", "field \"window\": expected a number"},
                       FieldErrorCase{R"({"side": "Up"})", "field \"side\": \"Up\" is no value of"},

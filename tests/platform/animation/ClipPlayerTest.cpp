@@ -15,14 +15,12 @@ using testing::TestWorld;
 
 /// Stands in for CameraKick: turn amounts that camera clips write.
 class Kick : public Behaviour {
-  public:
+public:
     float yaw = 0.0f;
     double pitch = 0.0;
     int32_t shots = 0;
     static void reflect(Registry<Kick>& r) {
-        r.field("CameraYawAmt", &Kick::yaw)
-            .field("CameraPitchAmt", &Kick::pitch)
-            .field("shots", &Kick::shots);
+        r.field("CameraYawAmt", &Kick::yaw).field("CameraPitchAmt", &Kick::pitch).field("shots", &Kick::shots);
     }
 };
 
@@ -36,15 +34,13 @@ AnimationClip clip(std::string name, float length, WrapMode wrap, std::string pr
 }
 
 /// 2 s from 0 to 10: the yaw is five times the clip's time.
-AnimationClip ramp(WrapMode wrap) {
-    return clip("Ramp", 2.0f, wrap, "Kick.CameraYawAmt", {{0, 0}, {2, 10}});
-}
+AnimationClip ramp(WrapMode wrap) { return clip("Ramp", 2.0f, wrap, "Kick.CameraYawAmt", {{0, 0}, {2, 10}}); }
 AnimationClip constant(std::string name, float value) {
     return clip(std::move(name), 1.0f, WrapMode::loop, "Kick.CameraYawAmt", {{0, value}});
 }
 
 class ClipPlayerTest : public ::testing::Test {
-  protected:
+protected:
     ClipPlayerTest() {
         install_animation(w.world());
         GameObject& camera = w.create("Main Camera");
@@ -72,9 +68,7 @@ struct PlayCase {
     bool playing;
 };
 
-void PrintTo(const PlayCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.label; }
 
 class ClipSpeedTest : public ClipPlayerTest, public ::testing::WithParamInterface<PlayCase> {};
 
@@ -93,18 +87,18 @@ TEST_P(ClipSpeedTest, TimeRunsAtTheClipsSpeedAndItsEndsFollowTheWrapMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClipSpeedTest,
-    ::testing::Values(
-        PlayCase{"double_speed", WrapMode::once, 2.0f, 0.0f, 4, 0.5f, 5.0f, true},
-        PlayCase{"backwards_from_the_end", WrapMode::once, -1.0f, 1.0f, 4, 0.75f, 7.5f, true},
-        // Running off the end writes the last pose, then stops and rewinds.
-        PlayCase{"once_past_the_end", WrapMode::once, 1.0f, 0.0f, 20, 0.0f, 10.0f, false},
-        PlayCase{"once_backwards_past_the_start", WrapMode::once, -1.0f, 0.25f, 8, 0.0f, 0.0f, false},
-        PlayCase{"loop", WrapMode::loop, 1.0f, 0.0f, 20, 1.25f, 2.5f, true},
-        PlayCase{"loop_backwards", WrapMode::loop, -1.0f, 0.25f, 8, -0.25f, 7.5f, true},
-        PlayCase{"ping_pong", WrapMode::ping_pong, 1.0f, 0.0f, 24, 1.5f, 5.0f, true},
-        PlayCase{"clamp_forever_holds_the_end", WrapMode::clamp_forever, 1.0f, 0.0f, 24, 1.5f, 10.0f, true},
-        // The sprint pose played backwards rests at its start, its time below 0.
-        PlayCase{"clamp_forever_backwards", WrapMode::clamp_forever, -1.0f, 0.5f, 16, -0.5f, 0.0f, true}),
+    ::testing::Values(PlayCase{"double_speed", WrapMode::once, 2.0f, 0.0f, 4, 0.5f, 5.0f, true},
+                      PlayCase{"backwards_from_the_end", WrapMode::once, -1.0f, 1.0f, 4, 0.75f, 7.5f, true},
+                      // Running off the end writes the last pose, then stops and rewinds.
+                      PlayCase{"once_past_the_end", WrapMode::once, 1.0f, 0.0f, 20, 0.0f, 10.0f, false},
+                      PlayCase{"once_backwards_past_the_start", WrapMode::once, -1.0f, 0.25f, 8, 0.0f, 0.0f, false},
+                      PlayCase{"loop", WrapMode::loop, 1.0f, 0.0f, 20, 1.25f, 2.5f, true},
+                      PlayCase{"loop_backwards", WrapMode::loop, -1.0f, 0.25f, 8, -0.25f, 7.5f, true},
+                      PlayCase{"ping_pong", WrapMode::ping_pong, 1.0f, 0.0f, 24, 1.5f, 5.0f, true},
+                      PlayCase{"clamp_forever_holds_the_end", WrapMode::clamp_forever, 1.0f, 0.0f, 24, 1.5f, 10.0f,
+                               true},
+                      // The sprint pose played backwards rests at its start, its time below 0.
+                      PlayCase{"clamp_forever_backwards", WrapMode::clamp_forever, -1.0f, 0.5f, 16, -0.5f, 0.0f, true}),
     [](const ::testing::TestParamInfo<PlayCase>& i) { return std::string(i.param.label); });
 
 struct SetTimeCase {
@@ -115,9 +109,7 @@ struct SetTimeCase {
     bool playing;
 };
 
-void PrintTo(const SetTimeCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const SetTimeCase& c, std::ostream* os) { *os << c.label; }
 
 class ClipSetTimeTest : public ClipPlayerTest, public ::testing::WithParamInterface<SetTimeCase> {};
 
@@ -248,9 +240,7 @@ struct PropertyCase {
     const char* why;
 };
 
-void PrintTo(const PropertyCase& c, std::ostream* os) {
-    *os << c.property;
-}
+void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.property; }
 
 class ClipPropertyTest : public ClipPlayerTest, public ::testing::WithParamInterface<PropertyCase> {};
 
@@ -262,9 +252,8 @@ TEST_P(ClipPropertyTest, ACurveThatAnimatesNothingIsReportedAndTheOthersStillPla
     player->play("Reload");
     frames(2);
     EXPECT_FLOAT_EQ(kick->yaw, 6.0f);
-    const std::string expected =
-        std::string("clip player on object \"Main Camera\", clip \"Reload\": curve \"") +
-        GetParam().property + "\" animates nothing: " + GetParam().why;
+    const std::string expected = std::string("clip player on object \"Main Camera\", clip \"Reload\": curve \"") +
+                                 GetParam().property + "\" animates nothing: " + GetParam().why;
     EXPECT_EQ(w.log().count(expected), 1) << ::testing::PrintToString(w.log().lines());
 }
 
@@ -273,8 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PropertyCase{"Gun/Kick.CameraYawAmt", "no child \"Gun\""},
                       PropertyCase{"Recoil.amount", "object \"Main Camera\" has no Recoil"},
                       PropertyCase{"Kick.CameraRollAmt", "Kick has no field \"CameraRollAmt\""},
-                      PropertyCase{"Kick.shots",
-                                   "the field is of type int; clips animate float and double fields"},
+                      PropertyCase{"Kick.shots", "the field is of type int; clips animate float and double fields"},
                       PropertyCase{"CameraYawAmt", "expected \"ChildPath/ComponentType.field\""}));
 
 TEST_F(ClipPlayerTest, UnknownClipNamesAreReportedOnceAndHarmless) {
@@ -284,8 +272,7 @@ TEST_F(ClipPlayerTest, UnknownClipNamesAreReportedOnceAndHarmless) {
     (*player)["Fire"].speed = 3.0f;
     EXPECT_FALSE(player->is_playing("Fire"));
     EXPECT_EQ(player->find("Fire"), nullptr);
-    EXPECT_EQ(w.log().count("clip player on object \"Main Camera\": no clip \"Fire\" to play (clips: Ramp)"),
-              1);
+    EXPECT_EQ(w.log().count("clip player on object \"Main Camera\": no clip \"Fire\" to play (clips: Ramp)"), 1);
     EXPECT_EQ(w.log().count("no clip \"Fire\""), 1);
 }
 

@@ -17,8 +17,7 @@ TEST(ApplicationTest, OnlyWebPagesAreOpenable) {
     const std::pair<const char*, bool> cases[] = {
         {"https://example.com/privacy", true},
         {"HTTP://Example.com", true},
-        {"https://example.com/a;b?$(touch${IFS}x)&c='d'|e#f",
-         true},  // shell characters are just URL characters
+        {"https://example.com/a;b?$(touch${IFS}x)&c='d'|e#f", true},  // shell characters are just URL characters
         {"http://", false},
         {"https:///path", false},
         {"file:///etc/passwd", false},
@@ -39,8 +38,7 @@ TEST(ApplicationTest, HeadlessOnlyLogsThePage) {
     EXPECT_FALSE(w.app().open_url("file:///etc/passwd"));
     auto errors = w.log().lines(LogLevel::error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0],
-              "application: refused to open \"file:///etc/passwd\": only http and https pages are opened");
+    EXPECT_EQ(errors[0], "application: refused to open \"file:///etc/passwd\": only http and https pages are opened");
 }
 
 // The desktop hands the page to the handler as its one argument; a stand-in handler
@@ -57,8 +55,7 @@ TEST(ApplicationTest, TheHandlerGetsThePageAsOneArgumentWithoutAShell) {
     Application& app =
         w->add_system<Application>(w.world(), AppSettings{false, w.data_dir().string(), handler.string()});
 
-    const std::string page =
-        "https://example.com/a;b?q=$(touch${IFS}" + (tmp / "owned").string() + ")&r='x'|cat";
+    const std::string page = "https://example.com/a;b?q=$(touch${IFS}" + (tmp / "owned").string() + ")&r='x'|cat";
     ASSERT_TRUE(app.open_url(page));
     for (int i = 0; i < 500 && !std::filesystem::exists(got); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -74,7 +71,7 @@ TEST(ApplicationTest, TheHandlerGetsThePageAsOneArgumentWithoutAShell) {
 }
 
 class AppProbe : public Behaviour {
-  public:
+public:
     std::vector<std::string> got;
     void on_app_pause(bool paused) override { got.push_back(paused ? "pause" : "resume"); }
     void on_app_focus(bool focused) override { got.push_back(focused ? "focus" : "blur"); }
@@ -113,8 +110,7 @@ TEST(ApplicationTest, DataFolderIsMadeOnFirstUse) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     tmp.write("file", "x");
-    Application& blocked =
-        w->add_system<Application>(w.world(), AppSettings{true, (tmp / "file/data").string()});
+    Application& blocked = w->add_system<Application>(w.world(), AppSettings{true, (tmp / "file/data").string()});
     EXPECT_TRUE(blocked.data_dir().empty());
     EXPECT_TRUE(blocked.data_dir().empty());
     EXPECT_EQ(w.log().count("nothing will be saved"), 1);

@@ -14,7 +14,7 @@ using testing::TestWorld;
 /// Adds to "TotalEarning" in its updates, as the game's scripts do; notes when the write
 /// is still waiting for its commit.
 class Earner : public Behaviour {
-  public:
+public:
     int per_frame = 10;
     bool pending_after_update = false;
     PrefStore* store = nullptr;

@@ -19,7 +19,7 @@ std::vector<std::string>& notes() {
 
 /// Notes what the runner makes it live through; can ask for a scene in its first update.
 class RunProbe : public Behaviour {
-  public:
+public:
     std::string next_scene;
     int updates = 0;
     void on_create() override { notes().push_back("create " + name()); }
@@ -33,15 +33,13 @@ class RunProbe : public Behaviour {
     void on_app_focus(bool focused) override {
         notes().push_back(std::string(focused ? "focus" : "blur") + " at " + std::to_string(frame()));
     }
-    void on_destroy() override {
-        notes().push_back("destroy " + name() + " after " + std::to_string(updates));
-    }
+    void on_destroy() override { notes().push_back("destroy " + name() + " after " + std::to_string(updates)); }
     int64_t frame() const { return world().time().frame_count(); }
     static void reflect(Registry<RunProbe>& r) { r.field("next_scene", &RunProbe::next_scene); }
 };
 
 class RunnerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         component_type<RunProbe>();
         notes().clear();
@@ -67,8 +65,7 @@ class RunnerTest : public ::testing::Test {
 TEST_F(RunnerTest, RunsTheFirstSceneOfTheBuild) {
     EXPECT_EQ(run_headless(cl), exit_ok);
     EXPECT_EQ(notes(), (std::vector<std::string>{"create start", "destroy start after 10"}));
-    EXPECT_TRUE(
-        log.contains("headless run finished after 10 frames (0.17 s of game time) in scene \"Start\""));
+    EXPECT_TRUE(log.contains("headless run finished after 10 frames (0.17 s of game time) in scene \"Start\""));
     struct stat st {};
     ASSERT_EQ(::stat(cl.data_dir.c_str(), &st), 0);  // the data folder was made for the store
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -131,15 +128,14 @@ TEST_F(RunnerTest, OtherBadStartsExitWithAMessage) {
 }
 
 TEST_F(RunnerTest, ScriptedPauseFocusAndQuit) {
-    const auto script =
-        assets.write("phone.txt", "0.1 pause\n0.2 resume\n0.25 lose-focus\n0.3 gain-focus\n0.5 quit\n");
+    const auto script = assets.write("phone.txt", "0.1 pause\n0.2 resume\n0.25 lose-focus\n0.3 gain-focus\n0.5 quit\n");
     cl.script = script.string();
     cl.frames = 600;
     cl.frame_time = 0.05f;
     EXPECT_EQ(run_headless(cl), exit_ok);
     // Each event comes just before the first frame that starts at or after its time.
-    EXPECT_EQ(notes(), (std::vector<std::string>{"create start", "pause at 2", "resume at 4", "blur at 5",
-                                                 "focus at 6", "destroy start after 10"}));
+    EXPECT_EQ(notes(), (std::vector<std::string>{"create start", "pause at 2", "resume at 4", "blur at 5", "focus at 6",
+                                                 "destroy start after 10"}));
 }
 
 TEST_F(RunnerTest, BadScriptIsABadArgument) {

@@ -46,9 +46,7 @@ struct PlayCase {
     float still_playing_at, stopped_by;  // seconds of frames
 };
 
-void PrintTo(const PlayCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayingOverTime : public AudioTest, public ::testing::WithParamInterface<PlayCase> {};
 
@@ -70,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, PlayingOverTime,
                                            PlayCase{"double_speed", 1.0f, 2.0f, false, 0.45f, 0.55f},
                                            PlayCase{"half_speed", 1.0f, 0.5f, false, 1.9f, 2.1f},
                                            PlayCase{"backwards", 1.0f, -1.0f, false, 0.9f, 1.1f},
-                                           PlayCase{"pitch_above_range_is_three", 3.0f, 10.0f, false, 0.9f,
-                                                    1.1f},
+                                           PlayCase{"pitch_above_range_is_three", 3.0f, 10.0f, false, 0.9f, 1.1f},
                                            PlayCase{"looping", 0.5f, 1.0f, true, 2.0f, 5.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -111,8 +111,8 @@ TEST_F(LifecycleTest, DestroyingALaterBehaviourDuringUpdateStillRunsItThisFrame)
     probe(v, "v");
     k.add<Killer>().victim = &v;
     w.step(1, 0.01f);
-    EXPECT_EQ(take(), (std::vector<std::string>{"v:create", "v:enable", "v:start", "v:update", "v:late",
-                                                "v:disable", "v:destroy"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"v:create", "v:enable", "v:start", "v:update", "v:late", "v:disable",
+                                                "v:destroy"}));
 }
 
 TEST_F(LifecycleTest, ObjectActivatedDuringUpdateStartsNextFrame) {

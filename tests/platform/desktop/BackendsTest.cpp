@@ -212,10 +212,8 @@ TEST(SdlAudioMix, VoicesSoundAsTheirSettingsSay) {
     VoiceParams muted = plain;
     muted.volume = 0.0f;
     const Case cases[] = {
-        {"plain", plain, 1.0f, false, true, true},
-        {"panned left", left_pan, 1.0f, false, true, false},
-        {"source muted", muted, 1.0f, false, false, false},
-        {"listener at zero", plain, 0.0f, false, false, false},
+        {"plain", plain, 1.0f, false, true, true},          {"panned left", left_pan, 1.0f, false, true, false},
+        {"source muted", muted, 1.0f, false, false, false}, {"listener at zero", plain, 0.0f, false, false, false},
         {"paused", plain, 1.0f, true, false, false},
     };
     for (const Case& c : cases) {
@@ -269,22 +267,22 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriver) {
 
 TEST(PrimitiveMeshes, EachFillsTheExtentsTheRendererDeclares) {
     for (MeshDetail detail : {MeshDetail::full, MeshDetail::low})
-    for (PrimitiveMesh kind : {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
-                               PrimitiveMesh::Plane, PrimitiveMesh::Quad}) {
-        const MeshData m = make_primitive_mesh(kind, detail);
-        ASSERT_FALSE(m.indices.empty()) << static_cast<int>(kind);
-        EXPECT_EQ(m.indices.size() % 3, 0u);
-        Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-        for (const MeshVertex& v : m.vertices) {
-            lo = Vector3::min(lo, v.position);
-            hi = Vector3::max(hi, v.position);
-            EXPECT_NEAR(v.normal.magnitude(), 1.0f, 1e-4f);
+        for (PrimitiveMesh kind : {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
+                                   PrimitiveMesh::Cylinder, PrimitiveMesh::Plane, PrimitiveMesh::Quad}) {
+            const MeshData m = make_primitive_mesh(kind, detail);
+            ASSERT_FALSE(m.indices.empty()) << static_cast<int>(kind);
+            EXPECT_EQ(m.indices.size() % 3, 0u);
+            Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+            for (const MeshVertex& v : m.vertices) {
+                lo = Vector3::min(lo, v.position);
+                hi = Vector3::max(hi, v.position);
+                EXPECT_NEAR(v.normal.magnitude(), 1.0f, 1e-4f);
+            }
+            for (uint32_t i : m.indices) EXPECT_LT(i, m.vertices.size());
+            const Vector3 e = MeshRenderer::local_extents(kind);
+            EXPECT_LT((hi - e).magnitude(), 1e-4f) << static_cast<int>(kind);
+            EXPECT_LT((lo + e).magnitude(), 1e-4f) << static_cast<int>(kind);
         }
-        for (uint32_t i : m.indices) EXPECT_LT(i, m.vertices.size());
-        const Vector3 e = MeshRenderer::local_extents(kind);
-        EXPECT_LT((hi - e).magnitude(), 1e-4f) << static_cast<int>(kind);
-        EXPECT_LT((lo + e).magnitude(), 1e-4f) << static_cast<int>(kind);
-    }
     EXPECT_TRUE(make_primitive_mesh(PrimitiveMesh::None).vertices.empty());
 }
 
@@ -302,24 +300,26 @@ TEST(PrimitiveMeshes, SolidsAreClosedAndEveryTriangleFacesOutward) {
         return std::tuple{q(p.x), q(p.y), q(p.z)};
     };
     for (MeshDetail detail : {MeshDetail::full, MeshDetail::low, MeshDetail::tiny})
-    for (const Case& c : cases) {
-        const MeshData m = make_primitive_mesh(c.kind, detail);
-        std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
-        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            const MeshVertex* v[3] = {&m.vertices[m.indices[t]], &m.vertices[m.indices[t + 1]], &m.vertices[m.indices[t + 2]]};
-            const Vector3 face = Vector3::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
-            EXPECT_GT(face.magnitude(), 1e-6f) << "a triangle of no area in mesh " << static_cast<int>(c.kind);
-            EXPECT_GT(Vector3::dot(face, v[0]->normal + v[1]->normal + v[2]->normal), 0.0f)
-                << "triangle " << t / 3 << " of mesh " << static_cast<int>(c.kind) << " is wound inwards";
-            for (int e = 0; e < 3; ++e) ++edges[{key(v[e]->position), key(v[(e + 1) % 3]->position)}];
+        for (const Case& c : cases) {
+            const MeshData m = make_primitive_mesh(c.kind, detail);
+            std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
+            for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                const MeshVertex* v[3] = {&m.vertices[m.indices[t]], &m.vertices[m.indices[t + 1]],
+                                          &m.vertices[m.indices[t + 2]]};
+                const Vector3 face = Vector3::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+                EXPECT_GT(face.magnitude(), 1e-6f) << "a triangle of no area in mesh " << static_cast<int>(c.kind);
+                EXPECT_GT(Vector3::dot(face, v[0]->normal + v[1]->normal + v[2]->normal), 0.0f)
+                    << "triangle " << t / 3 << " of mesh " << static_cast<int>(c.kind) << " is wound inwards";
+                for (int e = 0; e < 3; ++e) ++edges[{key(v[e]->position), key(v[(e + 1) % 3]->position)}];
+            }
+            if (!c.closed) continue;
+            // Closed and consistently wound: each edge is walked once each way.
+            for (const auto& [edge, count] : edges) {
+                EXPECT_EQ(count, 1) << "mesh " << static_cast<int>(c.kind);
+                EXPECT_EQ(edges.count({edge.second, edge.first}), 1u)
+                    << "an open edge in mesh " << static_cast<int>(c.kind);
+            }
         }
-        if (!c.closed) continue;
-        // Closed and consistently wound: each edge is walked once each way.
-        for (const auto& [edge, count] : edges) {
-            EXPECT_EQ(count, 1) << "mesh " << static_cast<int>(c.kind);
-            EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << "an open edge in mesh " << static_cast<int>(c.kind);
-        }
-    }
 }
 
 TEST(Screenshots, PngFilesHaveThePicturesSize) {

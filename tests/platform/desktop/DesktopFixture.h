@@ -27,9 +27,12 @@ constexpr int view_height = 240;
 inline bool mostly(const Color& c, char channel) {
     const float r = c.r, g = c.g, b = c.b;
     switch (channel) {
-        case 'r': return r > g + 0.15f && r > b + 0.15f;
-        case 'g': return g > r + 0.15f && g > b + 0.15f;
-        case 'b': return b > r + 0.15f && b > g + 0.15f;
+        case 'r':
+            return r > g + 0.15f && r > b + 0.15f;
+        case 'g':
+            return g > r + 0.15f && g > b + 0.15f;
+        case 'b':
+            return b > r + 0.15f && b > g + 0.15f;
     }
     return false;
 }

@@ -132,7 +132,8 @@ TEST_F(RenderTest, ASolidHidesWhatIsInsideItWhateverItsScaleMirrors) {
         box.transform().set_local_scale(scale);
         ball.transform().set_local_scale(scale * 0.6f);
         const Pixels& p = run(1);
-        EXPECT_TRUE(mostly(p.at(centre.x, centre.y), 'r')) << to_string(scale) << ": " << to_string(p.at(centre.x, centre.y));
+        EXPECT_TRUE(mostly(p.at(centre.x, centre.y), 'r'))
+            << to_string(scale) << ": " << to_string(p.at(centre.x, centre.y));
     }
     // The ball is there to be hidden.
     box.set_enabled(false);

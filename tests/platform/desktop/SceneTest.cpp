@@ -93,7 +93,8 @@ TEST_F(SceneTest, TheDebugViewShowsTheTreeTheInspectorAndTheLog) {
     DebugView& view = desktop->debug_view();
     view.set_open(true);
     // The inspector draws every kind of registered field the scene has.
-    for (const char* name : {"Main Camera", "Sun", "Floor", "Smoke", "Shot Line", "HUD", "Title", "Play_btn", "Joystick"}) {
+    for (const char* name :
+         {"Main Camera", "Sun", "Floor", "Smoke", "Shot Line", "HUD", "Title", "Play_btn", "Joystick"}) {
         view.select(w->find(name));
         ASSERT_NE(view.selected(), nullptr) << name;
         run(1);

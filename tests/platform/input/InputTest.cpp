@@ -68,9 +68,7 @@ struct AnalogCase {
     float stick, expected;
 };
 
-void PrintTo(const AnalogCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const AnalogCase& c, std::ostream* os) { *os << c.name; }
 
 class AnalogAxes : public InputTest, public ::testing::WithParamInterface<AnalogCase> {};
 
@@ -83,12 +81,11 @@ TEST_P(AnalogAxes, SticksAreNotSmoothedAndHaveADeadZone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gamepad, AnalogAxes,
-    ::testing::Values(
-        AnalogCase{"left_full", "Horizontal", GamepadAxis::LeftX, 1.0f, 1.0f},
-        AnalogCase{"left_half_up", "Vertical", GamepadAxis::LeftY, 0.5f, 0.4995f},
-        AnalogCase{"right_in_dead_zone", "RightAnalogHorizontal", GamepadAxis::RightX, 0.1f, 0.0f},
-        AnalogCase{"right_past_dead_zone", "RightAnalogVertical", GamepadAxis::RightY, -0.595f, -0.5f},
-        AnalogCase{"beyond_rim_clamped", "RightAnalogHorizontal", GamepadAxis::RightX, 1.7f, 1.0f}),
+    ::testing::Values(AnalogCase{"left_full", "Horizontal", GamepadAxis::LeftX, 1.0f, 1.0f},
+                      AnalogCase{"left_half_up", "Vertical", GamepadAxis::LeftY, 0.5f, 0.4995f},
+                      AnalogCase{"right_in_dead_zone", "RightAnalogHorizontal", GamepadAxis::RightX, 0.1f, 0.0f},
+                      AnalogCase{"right_past_dead_zone", "RightAnalogVertical", GamepadAxis::RightY, -0.595f, -0.5f},
+                      AnalogCase{"beyond_rim_clamped", "RightAnalogHorizontal", GamepadAxis::RightX, 1.7f, 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, MouseAxesReadThisFramesMovementOnly) {
@@ -158,9 +155,7 @@ struct ButtonCase {
     std::function<void(ScriptedInput::Step&)> press;
 };
 
-void PrintTo(const ButtonCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class ActionButtons : public InputTest, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -178,15 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"defend_pad", "LB", [](auto& s) { s.press(GamepadButton::LeftShoulder); }},
                       ButtonCase{"trigger_axis", "RT",
                                  [](auto& s) { s.set_gamepad_axis(GamepadAxis::RightTrigger, 0.6f); }},
-                      ButtonCase{"sprint_key", "LeftStickClick",
-                                 [](auto& s) { s.press(KeyCode::LeftShift); }},
+                      ButtonCase{"sprint_key", "LeftStickClick", [](auto& s) { s.press(KeyCode::LeftShift); }},
                       ButtonCase{"door_pad", "UnlockDoor", [](auto& s) { s.press(GamepadButton::DPadUp); }},
                       ButtonCase{"scripted_name", "Start", [](auto& s) { s.press_button("Start"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, EveryActionButtonNameIsBound) {
-    for (const char* name : {"A", "B", "X", "Y", "RB", "LB", "RT", "LT", "LeftStickClick", "RightStickClick",
-                             "Start", "Back", "UnlockDoor"}) {
+    for (const char* name : {"A", "B", "X", "Y", "RB", "LB", "RT", "LT", "LeftStickClick", "RightStickClick", "Start",
+                             "Back", "UnlockDoor"}) {
         const ButtonDef* def = input.bindings().button(name);
         ASSERT_NE(def, nullptr) << name;
         EXPECT_FALSE(def->bindings.empty()) << name;
@@ -242,8 +236,7 @@ TEST_F(InputTest, TouchPhasesFollowTheFinger) {
     script.at(1).touch_down(7, {100, 50});
     script.at(2).touch_move(7, {110, 50});
     script.at(4).touch_up(7);
-    const TouchPhase expected[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
-                                   TouchPhase::Ended};
+    const TouchPhase expected[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended};
     for (TouchPhase phase : expected) {
         w.step();
         ASSERT_EQ(input.touch_count(), 1);
@@ -315,9 +308,7 @@ struct BadBindings {
     const char* says;
 };
 
-void PrintTo(const BadBindings& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const BadBindings& c, std::ostream* os) { *os << c.name; }
 
 class BadBindingFiles : public ::testing::TestWithParam<BadBindings> {};
 
@@ -369,8 +360,8 @@ TEST(InputScriptFile, ReplaysItsEventsAtTheirFrames) {
 
 TEST(InputScriptFile, BadEventNamesItsIndex) {
     TestWorld w;
-    EXPECT_FALSE(ScriptedInput::parse(
-        R"({"events": [{"frame": 1, "press": "D"}, {"frame": 2, "jump": true}]})", "run.json"));
+    EXPECT_FALSE(
+        ScriptedInput::parse(R"({"events": [{"frame": 1, "press": "D"}, {"frame": 2, "jump": true}]})", "run.json"));
     EXPECT_TRUE(w.log().contains("input script run.json, events[1]: no action"));
     EXPECT_FALSE(ScriptedInput::parse(R"({"events": [{"frame": 0, "press": "D"}]})", "run.json"));
     EXPECT_TRUE(w.log().contains("\"frame\" expects a frame number from 1"));

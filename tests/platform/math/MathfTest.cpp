@@ -17,9 +17,7 @@ struct ScalarCase {
     float expected;
 };
 
-void PrintTo(const ScalarCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ScalarCase& c, std::ostream* os) { *os << c.name; }
 
 class MathfScalar : public testing::TestWithParam<ScalarCase> {};
 
@@ -39,10 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScalarCase{"delta_angle(-170, 170)", [] { return mathf::delta_angle(-170, 170); }, -20},
         ScalarCase{"lerp_angle(350, 10, 0.5)", [] { return mathf::lerp_angle(350, 10, 0.5f); }, 360},
         ScalarCase{"lerp_angle(350, 10, 3) clamps t", [] { return mathf::lerp_angle(350, 10, 3); }, 370},
-        ScalarCase{"move_towards_angle(350, 10, 5)", [] { return mathf::move_towards_angle(350, 10, 5); },
-                   355},
-        ScalarCase{"move_towards_angle(350, 10, 30)", [] { return mathf::move_towards_angle(350, 10, 30); },
-                   10},
+        ScalarCase{"move_towards_angle(350, 10, 5)", [] { return mathf::move_towards_angle(350, 10, 5); }, 355},
+        ScalarCase{"move_towards_angle(350, 10, 30)", [] { return mathf::move_towards_angle(350, 10, 30); }, 10},
         // t clamping and the degenerate range.
         ScalarCase{"lerp t below 0", [] { return mathf::lerp(2, 10, -1); }, 2},
         ScalarCase{"lerp t above 1", [] { return mathf::lerp(2, 10, 2); }, 10},
@@ -89,8 +85,7 @@ TEST(MathfSmoothDamp, ConvergesWithoutOvershoot) {
     struct Case {
         float smooth_time, delta_time;
     };
-    const Case cases[] = {
-        {0.3f, 1.0f / 60}, {0.1f, 1.0f / 60}, {0.3f, 0.1f}, {0.05f, 0.5f}, {0.0f, 1.0f / 60}};
+    const Case cases[] = {{0.3f, 1.0f / 60}, {0.1f, 1.0f / 60}, {0.3f, 0.1f}, {0.05f, 0.5f}, {0.0f, 1.0f / 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "smooth_time " << c.smooth_time << ", dt " << c.delta_time);
         float value = 0, velocity = 0, previous = 0;

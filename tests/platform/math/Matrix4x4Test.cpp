@@ -78,8 +78,7 @@ TEST(Matrix4x4, PerspectiveProjectsViewSpaceToGlClipSpace) {
         {{5 * half_h * aspect, 0, 5}, {1, 0, p.multiply_point({0, 0, 5}).z}},
         {{-10 * half_h * aspect, -10 * half_h, 10}, {-1, -1, p.multiply_point({0, 0, 10}).z}},
     };
-    for (const Case& c : cases)
-        EXPECT_TRUE(near(p.multiply_point(c.view), c.ndc)) << testing::PrintToString(c.view);
+    for (const Case& c : cases) EXPECT_TRUE(near(p.multiply_point(c.view), c.ndc)) << testing::PrintToString(c.view);
     // Depth grows with distance.
     EXPECT_LT(p.multiply_point({0, 0, 5}).z, p.multiply_point({0, 0, 10}).z);
 }

@@ -37,11 +37,10 @@ TEST(Quaternion, EulerAppliesRollThenPitchThenYaw) {
         {{90, 0, 90}, kRight, kFwd},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(near(Quaternion::euler(c.euler) * c.v, c.expected))
-            << "euler " << testing::PrintToString(c.euler);
+        EXPECT_TRUE(near(Quaternion::euler(c.euler) * c.v, c.expected)) << "euler " << testing::PrintToString(c.euler);
     }
-    Quaternion composed = Quaternion::angle_axis(45, kUp) * Quaternion::angle_axis(30, kRight) *
-                          Quaternion::angle_axis(60, kFwd);
+    Quaternion composed =
+        Quaternion::angle_axis(45, kUp) * Quaternion::angle_axis(30, kRight) * Quaternion::angle_axis(60, kFwd);
     EXPECT_EQ(Quaternion::euler(30, 45, 60), composed);
 }
 
@@ -89,8 +88,8 @@ TEST(Quaternion, EulerRoundTripKeepsTheRotation) {
             for (float z : others) {
                 Quaternion q = Quaternion::euler(x, y, z);
                 Vector3 e = q.euler_angles();
-                ASSERT_EQ(Quaternion::euler(e), q) << "euler(" << x << ", " << y << ", " << z
-                                                   << ") read back as " << testing::PrintToString(e);
+                ASSERT_EQ(Quaternion::euler(e), q)
+                    << "euler(" << x << ", " << y << ", " << z << ") read back as " << testing::PrintToString(e);
             }
         }
     }
@@ -257,8 +256,7 @@ TEST(Quaternion, NoNaNFromDegenerateInput) {
              return Quaternion::slerp(q, Quaternion{-q.x, -q.y, -q.z, -q.w}, 0.5f);
          }},
         {"angle_axis(zero axis)", [] { return Quaternion::angle_axis(90, Vector3::zero()); }},
-        {"look_rotation(zero, zero)",
-         [] { return Quaternion::look_rotation(Vector3::zero(), Vector3::zero()); }},
+        {"look_rotation(zero, zero)", [] { return Quaternion::look_rotation(Vector3::zero(), Vector3::zero()); }},
         {"from_to_rotation(zero, zero)", [] { return Quaternion::from_to_rotation({}, {}); }},
         {"euler(euler_angles(zero))", [&] { return Quaternion::euler(zero.euler_angles()); }},
     };

@@ -116,8 +116,7 @@ TEST(Vector3, MoveTowardsStopsOnTarget) {
         {{1, 1, 1}, {1, 1, 1}, 5, {1, 1, 1}},
         {{0, 0, 0}, {0, 0, 10}, -2, {0, 0, -2}},
     };
-    for (const Case& c : cases)
-        EXPECT_TRUE(near(Vector3::move_towards(c.cur, c.target, c.max_delta), c.expected));
+    for (const Case& c : cases) EXPECT_TRUE(near(Vector3::move_towards(c.cur, c.target, c.max_delta), c.expected));
 }
 
 TEST(Vector3, SmoothDampClosesInWithoutPassingTheTarget) {

@@ -12,8 +12,8 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshStatic.h"
-#include "platform/nav/NavScenes.h"
 #include "platform/nav/NavSceneGeometry.h"
+#include "platform/nav/NavScenes.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -25,13 +25,9 @@
 namespace engine {
 namespace {
 
-float horizontal_speed(const Vector3& v) {
-    return std::sqrt(v.x * v.x + v.z * v.z);
-}
+float horizontal_speed(const Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
-float horizontal_distance(const Vector3& a, const Vector3& b) {
-    return horizontal_speed(a - b);
-}
+float horizontal_distance(const Vector3& a, const Vector3& b) { return horizontal_speed(a - b); }
 
 int count_files(const std::filesystem::path& folder) {
     int n = 0;
@@ -42,7 +38,7 @@ int count_files(const std::filesystem::path& folder) {
 // A level in code: a 20 x 20 m floor whose top is at y = 0, walls and agents on it, and the
 // navigation system caching into a scratch folder.
 class NavScene : public ::testing::Test {
-  protected:
+protected:
     NavScene() { nav = &install_navigation(w.world(), cache.path()); }
 
     GameObject& box(const char* name, const Vector3& at, const Vector3& size, bool marked = true) {
@@ -194,9 +190,7 @@ struct OffMeshTarget {
     Vector3 target;
 };
 
-void PrintTo(const OffMeshTarget& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const OffMeshTarget& c, std::ostream* os) { *os << c.name; }
 
 class NavSceneOffMeshDestination : public NavScene, public ::testing::WithParamInterface<OffMeshTarget> {};
 
@@ -253,9 +247,7 @@ struct BuildProblem {
     int errors;  // a scene without navigation geometry (a menu) is no error
 };
 
-void PrintTo(const BuildProblem& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const BuildProblem& c, std::ostream* os) { *os << c.name; }
 
 class NavSceneWithoutMesh : public NavScene, public ::testing::WithParamInterface<BuildProblem> {};
 
@@ -289,9 +281,7 @@ struct TakeAway {
     std::function<void(NavMeshAgent&, bool)> set;
 };
 
-void PrintTo(const TakeAway& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const TakeAway& c, std::ostream* os) { *os << c.name; }
 
 class NavSceneTakeAway : public NavScene, public ::testing::WithParamInterface<TakeAway> {};
 
@@ -325,8 +315,7 @@ TEST_P(NavSceneTakeAway, AgentLeavesTheCrowdAndRejoinsWhereItsObjectStands) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, NavSceneTakeAway,
     ::testing::Values(TakeAway{"component_disabled", [](NavMeshAgent& a, bool on) { a.set_enabled(on); }},
-                      TakeAway{"object_deactivated",
-                               [](NavMeshAgent& a, bool on) { a.game_object().set_active(on); }}),
+                      TakeAway{"object_deactivated", [](NavMeshAgent& a, bool on) { a.game_object().set_active(on); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavScene, DestroyedAgentLeavesTheCrowd) {
@@ -493,9 +482,7 @@ struct GeometryCase {
     bool goes_round;  // the way from (-5, 0, 0) to (5, 0, 0) goes round a wall
 };
 
-void PrintTo(const GeometryCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 
 GameObject& mesh_floor(testing::TestWorld& w, const Vector3& scale) {
     GameObject& o = w.create("Floor");
@@ -532,46 +519,44 @@ TEST_P(NavSceneGeometry, MeshFollowsTheMarkedColliders) {
         EXPECT_NEAR(path.length(), 10.0f, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, NavSceneGeometry,
-    ::testing::Values(
-        GeometryCase{"mesh_floor_and_turned_box_wall",
-                     [](testing::TestWorld& w) {
-                         mesh_floor(w, {2, 1, 2});
-                         turned_wall(w);
-                     },
-                     true},
-        GeometryCase{"mirrored_mesh_floor",
-                     [](testing::TestWorld& w) {
-                         mesh_floor(w, {-2, 1, 2});
-                         turned_wall(w);
-                     },
-                     true},
-        GeometryCase{"wall_is_a_trigger",
-                     [](testing::TestWorld& w) {
-                         mesh_floor(w, {2, 1, 2});
-                         turned_wall(w).get<BoxCollider>()->is_trigger = true;
-                     },
-                     false},
-        GeometryCase{"wall_not_marked",
-                     [](testing::TestWorld& w) {
-                         mesh_floor(w, {2, 1, 2});
-                         turned_wall(w, false);
-                     },
-                     false},
-        GeometryCase{"wall_collider_disabled",
-                     [](testing::TestWorld& w) {
-                         mesh_floor(w, {2, 1, 2});
-                         turned_wall(w).get<BoxCollider>()->set_enabled(false);
-                     },
-                     false},
-        GeometryCase{"wall_object_inactive",
-                     [](testing::TestWorld& w) {
-                         mesh_floor(w, {2, 1, 2});
-                         turned_wall(w).set_active(false);
-                     },
-                     false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, NavSceneGeometry,
+                         ::testing::Values(GeometryCase{"mesh_floor_and_turned_box_wall",
+                                                        [](testing::TestWorld& w) {
+                                                            mesh_floor(w, {2, 1, 2});
+                                                            turned_wall(w);
+                                                        },
+                                                        true},
+                                           GeometryCase{"mirrored_mesh_floor",
+                                                        [](testing::TestWorld& w) {
+                                                            mesh_floor(w, {-2, 1, 2});
+                                                            turned_wall(w);
+                                                        },
+                                                        true},
+                                           GeometryCase{"wall_is_a_trigger",
+                                                        [](testing::TestWorld& w) {
+                                                            mesh_floor(w, {2, 1, 2});
+                                                            turned_wall(w).get<BoxCollider>()->is_trigger = true;
+                                                        },
+                                                        false},
+                                           GeometryCase{"wall_not_marked",
+                                                        [](testing::TestWorld& w) {
+                                                            mesh_floor(w, {2, 1, 2});
+                                                            turned_wall(w, false);
+                                                        },
+                                                        false},
+                                           GeometryCase{"wall_collider_disabled",
+                                                        [](testing::TestWorld& w) {
+                                                            mesh_floor(w, {2, 1, 2});
+                                                            turned_wall(w).get<BoxCollider>()->set_enabled(false);
+                                                        },
+                                                        false},
+                                           GeometryCase{"wall_object_inactive",
+                                                        [](testing::TestWorld& w) {
+                                                            mesh_floor(w, {2, 1, 2});
+                                                            turned_wall(w).set_active(false);
+                                                        },
+                                                        false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavSceneGeometryBody, ColliderThatMovesWithABodyIsLeftOutAndSaidSo) {
     testing::TestWorld w;

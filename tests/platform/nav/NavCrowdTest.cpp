@@ -14,12 +14,10 @@ using test::floor_with_wall;
 using test::open_floor;
 using test::step_until;
 
-float horizontal_speed(const Vector3& v) {
-    return std::sqrt(v.x * v.x + v.z * v.z);
-}
+float horizontal_speed(const Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 class NavCrowdOnWallFloor : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         mesh = NavMesh::build(floor_with_wall());
         ASSERT_NE(mesh, nullptr);
@@ -53,8 +51,7 @@ TEST_P(NavCrowdArrival, AgentWalksRoundTheWallAndStopsAtItsStoppingDistance) {
     float last = first, widest = 0;
     const int steps = step_until(*crowd, [&] {
         const Vector3 p = crowd->position(agent);
-        EXPECT_FALSE(std::fabs(p.x) < 0.25f + 0.4f && std::fabs(p.z) < 4.0f)
-            << "inside the wall at " << to_string(p);
+        EXPECT_FALSE(std::fabs(p.x) < 0.25f + 0.4f && std::fabs(p.z) < 4.0f) << "inside the wall at " << to_string(p);
         widest = std::max(widest, std::fabs(p.z));
         const float left = crowd->remaining_distance(agent);
         EXPECT_LE(left, last + 0.02f);
@@ -231,8 +228,7 @@ TEST(NavCrowdObstacle, AgentGoesRoundAnObstacleDroppedInItsWay) {
     float widest = 0;
     const int steps = step_until(crowd, [&] {
         const Vector3 p = crowd.position(agent);
-        EXPECT_FALSE(std::fabs(p.x) < 0.5f && std::fabs(p.z) < 2.0f)
-            << "inside the obstacle at " << to_string(p);
+        EXPECT_FALSE(std::fabs(p.x) < 0.5f && std::fabs(p.z) < 2.0f) << "inside the obstacle at " << to_string(p);
         widest = std::max(widest, std::fabs(p.z));
         return crowd.has_arrived(agent);
     });

@@ -18,9 +18,7 @@ using testing::TempFolder;
 
 // Within 5 cm across (mesh edges are simplified, so test points keep clear of them by more) and
 // half a metre up or down (mesh heights come in cell-height steps).
-bool on_mesh(const NavMesh& mesh, const Vector3& p) {
-    return mesh.find_nearest(p, {0.05f, 0.5f, 0.05f}).has_value();
-}
+bool on_mesh(const NavMesh& mesh, const Vector3& p) { return mesh.find_nearest(p, {0.05f, 0.5f, 0.05f}).has_value(); }
 
 // Walking the segments of a path, the largest |z| reached where the path crosses x = 0.
 float crossing_offset(const NavPath& path) {
@@ -43,9 +41,7 @@ struct BadInput {
     const char* says;
 };
 
-void PrintTo(const BadInput& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class NavMeshBuildFailure : public ::testing::TestWithParam<BadInput> {};
 
@@ -58,45 +54,44 @@ TEST_P(NavMeshBuildFailure, GivesNoMeshAndLogsWhy) {
     EXPECT_EQ(log.lines(LogLevel::error)[0], error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NavMeshBuildFailure,
-    ::testing::Values(BadInput{"empty", [] { return NavMeshInput{}; }, "no triangles"},
-                      BadInput{"index_out_of_range",
-                               [] {
-                                   NavMeshInput in = open_floor();
-                                   in.indices[4] = 99;
-                                   return in;
-                               },
-                               "99"},
-                      BadInput{"not_a_number",
-                               [] {
-                                   NavMeshInput in = open_floor();
-                                   in.vertices[1].y = NAN;
-                                   return in;
-                               },
-                               "vertex 1"},
-                      BadInput{"only_a_wall",
-                               [] {
-                                   NavMeshInput in;
-                                   in.add_quad({0, 0, 0}, {10, 0, 0}, {10, 3, 0}, {0, 3, 0});
-                                   return in;
-                               },
-                               "nothing in the input is walkable"},
-                      BadInput{"floor_marked_not_walkable",
-                               [] {
-                                   NavMeshInput in;
-                                   in.add_flat_quad({0, 0, 0}, 10, 10, NavArea::not_walkable);
-                                   return in;
-                               },
-                               "nothing in the input is walkable"},
-                      BadInput{"zero_cell_size",
-                               [] {
-                                   NavMeshInput in = open_floor();
-                                   in.settings.cell_size = 0;
-                                   return in;
-                               },
-                               "cell_size"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NavMeshBuildFailure,
+                         ::testing::Values(BadInput{"empty", [] { return NavMeshInput{}; }, "no triangles"},
+                                           BadInput{"index_out_of_range",
+                                                    [] {
+                                                        NavMeshInput in = open_floor();
+                                                        in.indices[4] = 99;
+                                                        return in;
+                                                    },
+                                                    "99"},
+                                           BadInput{"not_a_number",
+                                                    [] {
+                                                        NavMeshInput in = open_floor();
+                                                        in.vertices[1].y = NAN;
+                                                        return in;
+                                                    },
+                                                    "vertex 1"},
+                                           BadInput{"only_a_wall",
+                                                    [] {
+                                                        NavMeshInput in;
+                                                        in.add_quad({0, 0, 0}, {10, 0, 0}, {10, 3, 0}, {0, 3, 0});
+                                                        return in;
+                                                    },
+                                                    "nothing in the input is walkable"},
+                                           BadInput{"floor_marked_not_walkable",
+                                                    [] {
+                                                        NavMeshInput in;
+                                                        in.add_flat_quad({0, 0, 0}, 10, 10, NavArea::not_walkable);
+                                                        return in;
+                                                    },
+                                                    "nothing in the input is walkable"},
+                                           BadInput{"zero_cell_size",
+                                                    [] {
+                                                        NavMeshInput in = open_floor();
+                                                        in.settings.cell_size = 0;
+                                                        return in;
+                                                    },
+                                                    "cell_size"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavMeshBuild, EmptyInputFailsThroughTheCacheToo) {
     TempFolder folder;
@@ -178,9 +173,7 @@ struct Shape {
     std::vector<Vector3> kept;    // points that must stay on it
 };
 
-void PrintTo(const Shape& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
 
 class NavMeshInputShape : public ::testing::TestWithParam<Shape> {};
 
@@ -193,38 +186,37 @@ TEST_P(NavMeshInputShape, CutsTheMeshWhereItStands) {
     for (const Vector3& p : GetParam().kept) EXPECT_TRUE(on_mesh(*mesh, p)) << to_string(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NavMeshInputShape,
-    ::testing::Values(
-        // A platform a metre high: its top is floor (an island) unless marked otherwise. (Anything
-        // lower than max_climb is floor whatever its mark: Recast lets agents step onto it.)
-        Shape{"box_top_is_walkable",
-              [](NavMeshInput& in) {
-                  in.add_box({0, 0.5f, 0}, {3, 0.5f, 3});
-              },
-              {{0, 0, 0}},
-              {{0, 1, 0}, {5, 0, 0}}},
-        Shape{"box_marked_not_walkable",
-              [](NavMeshInput& in) {
-                  in.add_box({0, 0.5f, 0}, {3, 0.5f, 3}, NavArea::not_walkable);
-              },
-              {{0, 1, 0}, {0, 0, 0}},
-              {{5, 0, 0}}},
-        // A 6 x 0.5 m wall turned 45 degrees: its footprint runs along the diagonal x = z.
-        Shape{"turned_box",
-              [](NavMeshInput& in) {
-                  in.add_box({0, 1, 0}, {0.25f, 1, 3}, Quaternion::euler(0, 45, 0));
-              },
-              {{1.5f, 0, 1.5f}, {-1.5f, 0, -1.5f}},
-              {{0, 0, 2.5f}, {1.5f, 0, -1.5f}}},
-        Shape{"keep_out_marker",
-              [](NavMeshInput& in) {
-                  in.mark_not_walkable({-2, -1, -2}, {2, 1, 2});
-              },
-              // Inside, and within an agent radius of its edge, agents may not stand.
-              {{0, 0, 0}, {2.45f, 0, 0}},
-              {{3, 0, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NavMeshInputShape,
+                         ::testing::Values(
+                             // A platform a metre high: its top is floor (an island) unless marked otherwise. (Anything
+                             // lower than max_climb is floor whatever its mark: Recast lets agents step onto it.)
+                             Shape{"box_top_is_walkable",
+                                   [](NavMeshInput& in) {
+                                       in.add_box({0, 0.5f, 0}, {3, 0.5f, 3});
+                                   },
+                                   {{0, 0, 0}},
+                                   {{0, 1, 0}, {5, 0, 0}}},
+                             Shape{"box_marked_not_walkable",
+                                   [](NavMeshInput& in) {
+                                       in.add_box({0, 0.5f, 0}, {3, 0.5f, 3}, NavArea::not_walkable);
+                                   },
+                                   {{0, 1, 0}, {0, 0, 0}},
+                                   {{5, 0, 0}}},
+                             // A 6 x 0.5 m wall turned 45 degrees: its footprint runs along the diagonal x = z.
+                             Shape{"turned_box",
+                                   [](NavMeshInput& in) {
+                                       in.add_box({0, 1, 0}, {0.25f, 1, 3}, Quaternion::euler(0, 45, 0));
+                                   },
+                                   {{1.5f, 0, 1.5f}, {-1.5f, 0, -1.5f}},
+                                   {{0, 0, 2.5f}, {1.5f, 0, -1.5f}}},
+                             Shape{"keep_out_marker",
+                                   [](NavMeshInput& in) {
+                                       in.mark_not_walkable({-2, -1, -2}, {2, 1, 2});
+                                   },
+                                   // Inside, and within an agent radius of its edge, agents may not stand.
+                                   {{0, 0, 0}, {2.45f, 0, 0}},
+                                   {{3, 0, 0}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Run-time obstacles
@@ -236,9 +228,7 @@ struct ObstacleCase {
     std::vector<Vector3> kept;
 };
 
-void PrintTo(const ObstacleCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.name; }
 
 class NavMeshObstacle : public ::testing::TestWithParam<ObstacleCase> {};
 
@@ -263,30 +253,29 @@ TEST_P(NavMeshObstacle, CutsTheMeshUntilRemoved) {
     EXPECT_EQ(mesh->find_path({-5, 0, 0}, {5, 0, 0}).corners, before.corners);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NavMeshObstacle,
-    ::testing::Values(
-        // Grown by the agent radius (0.5), like walls: points just outside the box are cut too.
-        ObstacleCase{"box",
-                     [](NavMesh& m) {
-                         return m.add_box_obstacle({0, 1, 0}, {0.5f, 1, 2});
-                     },
-                     {{0, 0, 0}, {0, 0, 2.2f}, {0.8f, 0, 0}},
-                     {{0, 0, 3}, {2, 0, 0}}},
-        // The same door leaf turned a quarter: now it lies along x.
-        ObstacleCase{"turned_box",
-                     [](NavMesh& m) {
-                         return m.add_box_obstacle({0, 1, 0}, {0.5f, 1, 2}, 90);
-                     },
-                     {{0, 0, 0}, {2.2f, 0, 0}, {-2.2f, 0, 0}},
-                     {{0, 0, 2}, {3, 0, 0}}},
-        ObstacleCase{"cylinder",
-                     [](NavMesh& m) {
-                         return m.add_cylinder_obstacle({0, 0, 0}, 1.0f, 2.0f);
-                     },
-                     {{0, 0, 0}, {1.0f, 0, 0}, {0, 0, -1.0f}},
-                     {{0, 0, 2.5f}, {2, 0, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NavMeshObstacle,
+                         ::testing::Values(
+                             // Grown by the agent radius (0.5), like walls: points just outside the box are cut too.
+                             ObstacleCase{"box",
+                                          [](NavMesh& m) {
+                                              return m.add_box_obstacle({0, 1, 0}, {0.5f, 1, 2});
+                                          },
+                                          {{0, 0, 0}, {0, 0, 2.2f}, {0.8f, 0, 0}},
+                                          {{0, 0, 3}, {2, 0, 0}}},
+                             // The same door leaf turned a quarter: now it lies along x.
+                             ObstacleCase{"turned_box",
+                                          [](NavMesh& m) {
+                                              return m.add_box_obstacle({0, 1, 0}, {0.5f, 1, 2}, 90);
+                                          },
+                                          {{0, 0, 0}, {2.2f, 0, 0}, {-2.2f, 0, 0}},
+                                          {{0, 0, 2}, {3, 0, 0}}},
+                             ObstacleCase{"cylinder",
+                                          [](NavMesh& m) {
+                                              return m.add_cylinder_obstacle({0, 0, 0}, 1.0f, 2.0f);
+                                          },
+                                          {{0, 0, 0}, {1.0f, 0, 0}, {0, 0, -1.0f}},
+                                          {{0, 0, 2.5f}, {2, 0, 2}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavMeshObstacleLimit, IsReportedAndLeavesTheMeshAlone) {
     NavMeshInput in = open_floor();
@@ -320,10 +309,8 @@ TEST(NavMeshCache, SecondBuildLoadsTheSameMeshFromTheCache) {
 
     EXPECT_EQ(loaded->polygon_count(), built->polygon_count());
     EXPECT_EQ(loaded->tile_count(), built->tile_count());
-    EXPECT_EQ(loaded->find_path({-5, 0, 0}, {5, 0, 0}).corners,
-              built->find_path({-5, 0, 0}, {5, 0, 0}).corners);
-    EXPECT_EQ(loaded->find_path({-8, 0, 3}, {7, 0, -6}).corners,
-              built->find_path({-8, 0, 3}, {7, 0, -6}).corners);
+    EXPECT_EQ(loaded->find_path({-5, 0, 0}, {5, 0, 0}).corners, built->find_path({-5, 0, 0}, {5, 0, 0}).corners);
+    EXPECT_EQ(loaded->find_path({-8, 0, 3}, {7, 0, -6}).corners, built->find_path({-8, 0, 3}, {7, 0, -6}).corners);
     // The tile cache came back too: obstacles still work on a loaded mesh.
     ASSERT_NE(loaded->add_box_obstacle({-5, 1, 0}, {1, 1, 1}), 0u);
     EXPECT_FALSE(on_mesh(*loaded, {-5, 0, 0}));
@@ -360,9 +347,7 @@ struct Damage {
     const char* says;
 };
 
-void PrintTo(const Damage& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class NavMeshCacheDamage : public ::testing::TestWithParam<Damage> {};
 
@@ -405,14 +390,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damage{"truncated", [](const auto& f) { rewrite(f, [](std::string& b) { b.resize(b.size() / 2); }); },
                "truncated"},
-        Damage{"header_only", [](const auto& f) { rewrite(f, [](std::string& b) { b.resize(20); }); },
-               "truncated"},
+        Damage{"header_only", [](const auto& f) { rewrite(f, [](std::string& b) { b.resize(20); }); }, "truncated"},
         Damage{"empty", [](const auto& f) { rewrite(f, [](std::string& b) { b.clear(); }); }, "truncated"},
-        Damage{"flipped_byte",
-               [](const auto& f) { rewrite(f, [](std::string& b) { b[b.size() / 2] ^= 0x5a; }); },
+        Damage{"flipped_byte", [](const auto& f) { rewrite(f, [](std::string& b) { b[b.size() / 2] ^= 0x5a; }); },
                "checksum"},
-        Damage{"not_a_cache_file",
-               [](const auto& f) { rewrite(f, [](std::string& b) { b.assign(4096, 'x'); }); },
+        Damage{"not_a_cache_file", [](const auto& f) { rewrite(f, [](std::string& b) { b.assign(4096, 'x'); }); },
                "not a navigation mesh cache file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -433,8 +415,7 @@ TEST(NavMeshDeterminism, SameInputBuildsTheSameMesh) {
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(a->polygon_count(), b->polygon_count());
-    EXPECT_EQ(a->find_path({-95, 0, -95}, {95, 0, 95}).corners,
-              b->find_path({-95, 0, -95}, {95, 0, 95}).corners);
+    EXPECT_EQ(a->find_path({-95, 0, -95}, {95, 0, 95}).corners, b->find_path({-95, 0, -95}, {95, 0, 95}).corners);
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ inline std::vector<LevelBlock> big_level_blocks() {
 inline NavMeshInput big_level() {
     NavMeshInput in;
     in.add_flat_quad({0, 0, 0}, 100, 100);
-    for (const LevelBlock& b : big_level_blocks())
-        in.add_box(b.center, b.half, Quaternion::euler(0, b.yaw, 0));
+    for (const LevelBlock& b : big_level_blocks()) in.add_box(b.center, b.half, Quaternion::euler(0, b.yaw, 0));
     return in;
 }
 

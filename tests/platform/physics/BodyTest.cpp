@@ -70,7 +70,8 @@ TEST_F(BodyTest, AForceAwayFromTheCentreAlsoTurnsTheBody) {
     spun.add_torque(Vector3{0, 3, 0}, ForceMode::velocity_change);
     step();
     EXPECT_NEAR(spun.angular_velocity().y, 3.0f, 1e-4f);
-    EXPECT_LT(Quaternion::angle(spun.transform().rotation(), Quaternion::identity()), 3.0f * step_dt * mathf::rad2deg + 0.01f);
+    EXPECT_LT(Quaternion::angle(spun.transform().rotation(), Quaternion::identity()),
+              3.0f * step_dt * mathf::rad2deg + 0.01f);
     EXPECT_GT(Quaternion::angle(spun.transform().rotation(), Quaternion::identity()), 0.5f);
 }
 

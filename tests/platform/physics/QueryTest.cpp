@@ -88,7 +88,8 @@ struct FilterCase {
 
 const FilterCase filter_cases[] = {
     {"plain", 0, false, LayerMask::default_raycast_layers, QueryTriggers::ignore, 0, "near"},
-    {"ignore-ray-cast layer, default mask", 2, false, LayerMask::default_raycast_layers, QueryTriggers::ignore, 0, "far"},
+    {"ignore-ray-cast layer, default mask", 2, false, LayerMask::default_raycast_layers, QueryTriggers::ignore, 0,
+     "far"},
     {"ignore-ray-cast layer, every layer", 2, false, LayerMask::everything, QueryTriggers::ignore, 0, "near"},
     {"layer left out of the mask", 8, false, ~(1 << 8), QueryTriggers::ignore, 0, "far"},
     {"only that layer", 8, false, 1 << 8, QueryTriggers::ignore, 0, "near"},
@@ -104,7 +105,9 @@ TEST_F(QueryTest, RaysAndSphereCastsFilterAlike) {
     using Cast = std::function<std::optional<RaycastHit>(const FilterCase&)>;
     const std::pair<const char*, Cast> casts[] = {
         {"raycast",
-         [&](const FilterCase& c) { return physics.raycast(Vector3{c.origin_x, 0, 0}, Vector3::right(), 100, c.mask, c.triggers); }},
+         [&](const FilterCase& c) {
+             return physics.raycast(Vector3{c.origin_x, 0, 0}, Vector3::right(), 100, c.mask, c.triggers);
+         }},
         {"sphere_cast",
          [&](const FilterCase& c) {
              return physics.sphere_cast(Vector3{c.origin_x, 0, 0}, 0.25f, Vector3::right(), 100, c.mask, c.triggers);

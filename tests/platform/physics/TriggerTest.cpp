@@ -119,25 +119,42 @@ TEST_F(TriggerTest, ALeaveIsReportedForEveryWayOfLeavingTheSimulation) {
         Lines next_step;      // the frame after
     };
     const std::vector<Case> cases = {
-        {"crate's collider disabled", [](TriggerTest&, Scene& s) { s.crate->set_enabled(false); },
-         {}, {"zone exit crate", "crate exit zone"}, {}},
-        {"crate deactivated", [](TriggerTest&, Scene& s) { s.crate->game_object().set_active(false); },
-         {}, {"zone exit crate"}, {}},
-        {"zone deactivated", [](TriggerTest&, Scene& s) { s.zone->game_object().set_active(false); },
-         {}, {"crate exit zone"}, {}},
+        {"crate's collider disabled",
+         [](TriggerTest&, Scene& s) { s.crate->set_enabled(false); },
+         {},
+         {"zone exit crate", "crate exit zone"},
+         {}},
+        {"crate deactivated",
+         [](TriggerTest&, Scene& s) { s.crate->game_object().set_active(false); },
+         {},
+         {"zone exit crate"},
+         {}},
+        {"zone deactivated",
+         [](TriggerTest&, Scene& s) { s.zone->game_object().set_active(false); },
+         {},
+         {"crate exit zone"},
+         {}},
         // A destroyed collider's exit comes at once, during the end-of-frame destruction, while
         // it still exists; the behaviours destroyed with it hear nothing.
-        {"crate destroyed", [](TriggerTest& t, Scene& s) { t.w->destroy(s.crate->game_object()); },
-         {}, {"zone stay crate", "crate stay zone", "zone exit crate"}, {}},
-        {"crate's collider destroyed", [](TriggerTest& t, Scene& s) { t.w->destroy(*s.crate); },
-         {}, {"zone stay crate", "crate stay zone", "zone exit crate", "crate exit zone"}, {}},
+        {"crate destroyed",
+         [](TriggerTest& t, Scene& s) { t.w->destroy(s.crate->game_object()); },
+         {},
+         {"zone stay crate", "crate stay zone", "zone exit crate"},
+         {}},
+        {"crate's collider destroyed",
+         [](TriggerTest& t, Scene& s) { t.w->destroy(*s.crate); },
+         {},
+         {"zone stay crate", "crate stay zone", "zone exit crate", "crate exit zone"},
+         {}},
         {"crate disabled and destroyed before the next physics step",
          [](TriggerTest& t, Scene& s) {
              s.crate->set_enabled(false);
              t.w->destroy(s.crate->game_object());
              t.w.step(1, 0.001f);  // too short for a physics step
          },
-         {"zone exit crate"}, {}, {}},
+         {"zone exit crate"},
+         {},
+         {}},
     };
     float x = 100;
     for (const Case& c : cases) {

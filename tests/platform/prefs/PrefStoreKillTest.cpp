@@ -125,8 +125,8 @@ TEST(PrefStoreKill, KilledWriterLeavesWholeFramesThatNeverGoBack) {
         const int32_t frame = store->get_int("a");
         ASSERT_EQ(store->get_float("b"), static_cast<float>(frame));
         const std::string text = store->get_string("c");
-        ASSERT_TRUE(text == frame_text(frame)) << "a holds frame " << frame << ", c holds \""
-                                               << text.substr(0, text.find(':')) << "\"";
+        ASSERT_TRUE(text == frame_text(frame))
+            << "a holds frame " << frame << ", c holds \"" << text.substr(0, text.find(':')) << "\"";
         // Every writer reported a commit before it was killed, and a commit survives a kill.
         ASSERT_GT(frame, last);
         last = frame;

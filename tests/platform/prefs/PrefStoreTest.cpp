@@ -76,8 +76,8 @@ TEST_P(PrefStoreValues, ReadOfAnotherTypeAnswersTheDefault) {
         float as_float;
         const char* as_string;
     };
-    for (const Case& c : {Case{"i", 7, -1.0f, "default"}, Case{"f", -1, 1.5f, "default"},
-                          Case{"s", -1, -1.0f, "unlocked"}}) {
+    for (const Case& c :
+         {Case{"i", 7, -1.0f, "default"}, Case{"f", -1, 1.5f, "default"}, Case{"s", -1, -1.0f, "unlocked"}}) {
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(store->has_key(c.key));
         EXPECT_EQ(store->get_int(c.key, -1), c.as_int);
@@ -299,8 +299,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefStoreDamaged,
                          ::testing::Values(DamagedFile{"Words", words},
-                                         DamagedFile{"HeaderThenNoise", header_then_noise},
-                                         DamagedFile{"DamagedPages", store_with_damaged_pages}),
+                                           DamagedFile{"HeaderThenNoise", header_then_noise},
+                                           DamagedFile{"DamagedPages", store_with_damaged_pages}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PrefStoreDamaged, IsMovedAsideAndTheStoreStartsEmpty) {
@@ -349,8 +349,9 @@ TEST_F(PrefStoreFile, FileHeldByAnotherCopyOfTheGameIsNeverMovedAside) {
     // A second running copy holds the database locked, as a writer in the middle of a long commit would.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                  "INSERT INTO prefs (key, value) VALUES ('other', 1);",
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "INSERT INTO prefs (key, value) VALUES ('other', 1);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     LogCapture log;

@@ -16,7 +16,7 @@ using testing::TestWorld;
 
 /// A kind another module would add: read by a JSON factory of its own.
 class Curve : public Asset {
-  public:
+public:
     std::vector<float> keys;
 };
 

@@ -24,7 +24,7 @@ constexpr const char* guard_prefab = R"({"objects": [
 ]})";
 
 class PrefabTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         register_scene_test_types();
         journal().clear();
@@ -88,8 +88,7 @@ TEST_F(PrefabTest, InstantiatedPrefabIsItsOwnCopyAtThePoseAsked) {
     GameObject& holder = w.create("Holder");
     holder.transform().set_position({10, 0, 0});
 
-    GameObject* a =
-        instantiate(w.world(), *prefab, {1, 2, 3}, Quaternion::euler(0, 90, 0), &holder.transform());
+    GameObject* a = instantiate(w.world(), *prefab, {1, 2, 3}, Quaternion::euler(0, 90, 0), &holder.transform());
     GameObject* b = instantiate(w.world(), *prefab);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->transform().parent(), &holder.transform());
@@ -105,8 +104,8 @@ TEST_F(PrefabTest, InstantiatedPrefabIsItsOwnCopyAtThePoseAsked) {
     EXPECT_EQ(pa.anchor.get(), a->transform().find("Eyes"));
     EXPECT_TRUE(pa.target_at_create);  // complete before its first moment
     // Created at once, first frame next frame.
-    EXPECT_EQ(journal(), (std::vector<std::string>{"default:create", "gun:create", "gun:enable",
-                                                   "default:create", "gun:create", "gun:enable"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"default:create", "gun:create", "gun:enable", "default:create",
+                                                   "gun:create", "gun:enable"}));
 }
 
 // A live hierarchy: root (probe, disabled second probe) with an inactive child "arm" (Target);

@@ -42,8 +42,7 @@ const BadData cases[] = {
      "fixture.json, object \"a\", layer: expected a whole number from 0 to 31, got number 40"},
     {"vector of the wrong size", R"({"objects": [{"id": "a", "position": [1, 2]}]})",
      "fixture.json, object \"a\", position: expected [x, y, z], got an array of 2"},
-    {"unknown component type",
-     R"({"objects": [{"id": "g", "name": "Guard 1", "components": [{"type": "Nope"}]}]})",
+    {"unknown component type", R"({"objects": [{"id": "g", "name": "Guard 1", "components": [{"type": "Nope"}]}]})",
      "fixture.json, object \"g\" (Guard 1), components[0]: unknown component type \"Nope\" (misspelt, or its "
      "module's register_..._types() was not called)"},
     {"Transform as a component", R"({"objects": [{"id": "a", "components": [{"type": "Transform"}]}]})",
@@ -75,8 +74,7 @@ const BadData cases[] = {
      "fixture.json, object \"g\" (Guard 1), SceneProbe.tint: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", "
      "got "
      "string \"#12345\""},
-    {"reference to a missing id",
-     PROBE(R"({"waypoints": [{"ref": "g2"}, {"ref": "t"}, null, {"ref": "wp_99"}]})"),
+    {"reference to a missing id", PROBE(R"({"waypoints": [{"ref": "g2"}, {"ref": "t"}, null, {"ref": "wp_99"}]})"),
      "fixture.json, object \"g\" (Guard 1), SceneProbe.waypoints[3]: no object with id \"wp_99\""},
     {"reference written as a name", PROBE(R"({"buddy": "g2"})"),
      "fixture.json, object \"g\" (Guard 1), SceneProbe.buddy: expected a reference {\"ref\": \"<id>\"} or "
@@ -84,8 +82,7 @@ const BadData cases[] = {
      "string \"g2\""},
     {"reference to an object without the component", PROBE(R"({"target": {"ref": "g2"}})"),
      "fixture.json, object \"g\" (Guard 1), SceneProbe.target: object \"g2\" has no Target component"},
-    {"reference naming a class of the wrong kind",
-     PROBE(R"({"target": {"ref": "g2", "component": "Marker"}})"),
+    {"reference naming a class of the wrong kind", PROBE(R"({"target": {"ref": "g2", "component": "Marker"}})"),
      "fixture.json, object \"g\" (Guard 1), SceneProbe.target: expected a reference to Target, and Marker is "
      "not one"},
     {"record field that does not exist", PROBE(R"({"damage": {"amout": 3}})"),
@@ -166,8 +163,7 @@ TEST(SceneErrorTest, EachBadInputGivesItsMessageAndLeavesTheWorldAlone) {
         w.add_prefab("Crate", R"({"objects": [{"id": "crate", "components": [{"type": "Marker"}]}]})");
         w.add_prefab("Broken", R"({"objects": [{"id": "root"}, {"id": "body", "parent": "root",
             "components": [{"type": "SceneProbe", "fields": {"speed": "slow"}}]}]})");
-        w.add_prefab("Loop",
-                     R"({"objects": [{"id": "root"}, {"id": "again", "prefab": "Loop", "parent": "root"}]})");
+        w.add_prefab("Loop", R"({"objects": [{"id": "root"}, {"id": "again", "prefab": "Loop", "parent": "root"}]})");
         w.add_prefab("Twins", R"({"objects": [{"id": "a"}, {"id": "b"}]})");
         GameObject& bystander = w.create("bystander");
         const size_t before = w->object_count();

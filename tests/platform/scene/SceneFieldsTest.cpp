@@ -13,7 +13,7 @@ using namespace scenetest;
 using testing::TestWorld;
 
 class SceneFieldsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         register_scene_test_types();
         journal().clear();
@@ -105,8 +105,7 @@ TEST_F(SceneFieldsTest, EveryFieldKindArrives) {
 
     ASSERT_EQ(p.on_hit.size(), 4u);
     p.on_hit.invoke();
-    EXPECT_EQ(hud->get<Target>()->got,
-              (std::vector<std::string>{"hit 10", "say ouch", "aim Waypoint 1", "ping"}));
+    EXPECT_EQ(hud->get<Target>()->got, (std::vector<std::string>{"hit 10", "say ouch", "aim Waypoint 1", "ping"}));
 
     // Fields the data leaves out keep the class's defaults.
     EXPECT_EQ(probes[1]->text, "second");
@@ -152,13 +151,11 @@ TEST_F(SceneFieldsTest, ScenesAreCompleteBeforeTheFirstCreate) {
     EXPECT_TRUE(p.target_at_create);
     EXPECT_EQ(p.waypoint_names_at_create, (std::vector<std::string>{"Waypoint 1", "-", "Waypoint 2"}));
     // Created in scene order; objects under the inactive route wait for their first activation.
-    EXPECT_EQ(journal(),
-              (std::vector<std::string>{"hello:create", "second:create", "hud:create", "hud:enable"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"hello:create", "second:create", "hud:create", "hud:enable"}));
 }
 
 TEST_F(SceneFieldsTest, NumbersAndColoursInTheirOtherSpellings) {
-    SceneLoadResult r =
-        w.load(R"({"objects": [{"id": "p", "rotation": [0, 0, 0.7071068, 0.7071068], "scale": 3,
+    SceneLoadResult r = w.load(R"({"objects": [{"id": "p", "rotation": [0, 0, 0.7071068, 0.7071068], "scale": 3,
         "components": [{"type": "SceneProbe", "fields": {
           "count": 4.0, "mood": 5, "turn": [90, 0, 0], "tint": "#00ff00", "shade": [1, 1, 1, 0.25]}}]}]})");
     ASSERT_TRUE(r) << r.error;

@@ -17,14 +17,14 @@ using testing::TestWorld;
 
 /// Notes the scene hooks the world gives its systems.
 class HookProbe : public System {
-  public:
+public:
     void scene_unloaded(World&) override { journal().push_back("system:unloaded"); }
     void scene_loaded(World& w) override { journal().push_back("system:loaded " + w.scene_name()); }
 };
 
 /// Asks for a scene in its first update and reads the clock each frame.
 class Switcher : public Behaviour {
-  public:
+public:
     std::string next;
     float level_time = -1;
     void on_update() override {
@@ -46,7 +46,7 @@ constexpr const char* scene_b = R"({"objects": [
 ]})";
 
 class SceneManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         register_scene_test_types();
         journal().clear();
@@ -54,8 +54,7 @@ class SceneManagerTest : public ::testing::Test {
         w.scenes().add_scene("A", scene_a);
         w.scenes().add_scene("B", scene_b);
         w.scenes().add_scene(
-            "Broken",
-            R"({"objects": [{"id": "x", "components": [{"type": "Target", "fields": {"lable": "x"}}]}]})");
+            "Broken", R"({"objects": [{"id": "x", "components": [{"type": "Target", "fields": {"lable": "x"}}]}]})");
     }
     TestWorld w;
 };
@@ -72,9 +71,8 @@ TEST_F(SceneManagerTest, SwitchHappensAtTheEndOfTheFrameInOrder) {
     Switcher& s = w.create_with<Switcher>("switcher");  // belongs to scene A
     s.next = "B";
     w.step();
-    EXPECT_EQ(journal(),
-              (std::vector<std::string>{"a1:disable", "a1:destroy", "a2:disable", "a2:destroy",
-                                        "system:unloaded", "b1:create", "b1:enable", "system:loaded B"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"a1:disable", "a1:destroy", "a2:disable", "a2:destroy",
+                                                   "system:unloaded", "b1:create", "b1:enable", "system:loaded B"}));
     EXPECT_FALSE(a1);
     EXPECT_EQ(w->find("keeper"), keeper);  // kept, and it got no moments
     EXPECT_TRUE(w->find("b1"));
@@ -144,8 +142,8 @@ TEST(BuildListTest, ReadsNamesAndFilesInOrder) {
     TestWorld w;
     std::string error;
     ASSERT_TRUE(w.scenes().load_build_list_text(
-        R"({"scenes": ["Consent", {"name": "GamePlay", "file": "levels/Play.json"}, "Level Selection"]})",
-        "build.json", error))
+        R"({"scenes": ["Consent", {"name": "GamePlay", "file": "levels/Play.json"}, "Level Selection"]})", "build.json",
+        error))
         << error;
     const auto& list = w.scenes().build_list();
     ASSERT_EQ(list.size(), 3u);
@@ -157,11 +155,9 @@ TEST(BuildListTest, ReadsNamesAndFilesInOrder) {
 
 TEST(BuildListTest, BadListsAreRefusedWhole) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"scenes": "Consent"})",
-         "build.json: expected {\"scenes\": [...]} listing the scenes in build order"},
+        {R"({"scenes": "Consent"})", "build.json: expected {\"scenes\": [...]} listing the scenes in build order"},
         {R"({"scenes": ["A", "A"]})", "build.json, scenes[1]: scene \"A\" is listed twice"},
-        {R"({"scenes": [3]})",
-         "build.json, scenes[0]: expected a scene name or {\"name\", \"file\"}, got number 3"},
+        {R"({"scenes": [3]})", "build.json, scenes[0]: expected a scene name or {\"name\", \"file\"}, got number 3"},
         {R"({"scenes": [{"name": "A", "path": "x"}]})",
          "build.json, scenes[0]: a scene entry takes \"name\" and \"file\" (strings)"},
     };

@@ -34,7 +34,7 @@ struct Damage {
 
 /// Receives calls from event lists and messages.
 class Target : public Behaviour {
-  public:
+public:
     std::string label = "target";
     std::vector<std::string> got;
     void Hit(int32_t amount) { got.push_back("hit " + std::to_string(amount)); }
@@ -56,14 +56,14 @@ class Target : public Behaviour {
 
 /// A kind of Target: data naming "Target" reaches it.
 class LoudTarget : public Target {
-  public:
+public:
     int32_t volume = 11;
     static void reflect(Registry<LoudTarget>& r) { r.base<Target>().field("volume", &LoudTarget::volume); }
 };
 
 /// A field of every kind.
 class SceneProbe : public Behaviour {
-  public:
+public:
     bool flag = false;
     int32_t count = 7;
     int64_t big = 0;
@@ -131,7 +131,7 @@ class SceneProbe : public Behaviour {
 
 /// A component without an enabled flag.
 class Marker : public Component {
-  public:
+public:
     int32_t value = 0;
     static void reflect(Registry<Marker>& r) { r.field("value", &Marker::value); }
 };

@@ -54,8 +54,7 @@ TEST_F(ControlsTest, ClickByNameRunsTheEventListThenTheListeners) {
     Button& b = button("Play_btn", 0, 0);
     b.on_click.add(Ref<GameObject>(&counter.game_object()), "ClickCounter", "Add", int32_t{5});
     std::vector<std::string> order;
-    b.add_on_click(nullptr,
-                   [&] { order.push_back(counter.clicks == 1 ? "after the list" : "before the list"); });
+    b.add_on_click(nullptr, [&] { order.push_back(counter.clicks == 1 ? "after the list" : "before the list"); });
     EXPECT_TRUE(ui::click(ui.w.world(), "Play_btn"));
     EXPECT_EQ(counter.clicks, 1);
     EXPECT_EQ(counter.added, 5);
@@ -97,9 +96,7 @@ struct PressCase {
     int clicks;
 };
 
-void PrintTo(const PressCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonPresses : public ControlsTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -244,9 +241,7 @@ struct TapCase {
     std::vector<std::string> tapped;
 };
 
-void PrintTo(const TapCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class LinkTaps : public LinkTest, public ::testing::WithParamInterface<TapCase> {};
 
@@ -274,9 +269,7 @@ struct SliderCase {
     float set, expected;
 };
 
-void PrintTo(const SliderCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
 
 class SliderValues : public ControlsTest, public ::testing::WithParamInterface<SliderCase> {};
 

@@ -13,9 +13,9 @@ using testing::UiWorld;
     if (std::fabs(a.x - b.x) < e && std::fabs(a.y - b.y) < e && std::fabs(a.width - b.width) < e &&
         std::fabs(a.height - b.height) < e)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << a.x << ", " << a.y << ", " << a.width << ", " << a.height << ") is not (" << b.x << ", "
-           << b.y << ", " << b.width << ", " << b.height << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.width << ", " << a.height
+                                         << ") is not (" << b.x << ", " << b.y << ", " << b.width << ", " << b.height
+                                         << ")";
 }
 
 struct RectCase {
@@ -24,9 +24,7 @@ struct RectCase {
     Rect expected;  // inside a 200 x 100 parent at (100, 50)
 };
 
-void PrintTo(const RectCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
 class RectLayout : public ::testing::TestWithParam<RectCase> {};
 
@@ -48,12 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
     Anchors, RectLayout,
     ::testing::Values(
         RectCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 10}, {190, 95, 20, 10}},
-        RectCase{
-            "centred_moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -5}, {20, 10}, {200, 90, 20, 10}},
+        RectCase{"centred_moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -5}, {20, 10}, {200, 90, 20, 10}},
         RectCase{"top_right_corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {30, 20}, {270, 130, 30, 20}},
         RectCase{"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50, 200, 100}},
-        RectCase{
-            "stretched_with_margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {110, 55, 180, 90}},
+        RectCase{"stretched_with_margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {110, 55, 180, 90}},
         RectCase{"bottom_strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 10}, {100, 55, 200, 10}}),
     [](const auto& info) { return std::string(info.param.name); });
 

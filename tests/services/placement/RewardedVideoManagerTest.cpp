@@ -85,8 +85,8 @@ TEST(RewardedVideoManager, ACompletedVideoHasTheLevelControllerReviveTheHeroine)
 TEST(ServicesTypes, EveryServiceClassIsKnownToSceneDataByName) {
     register_services_types();
     const engine::TypeRegistry& types = engine::TypeRegistry::global();
-    for (const char* name : {"FbAnalytics", "AdsManagerWrapper", "RemoteValues", "ModePositionTest",
-                             "FireBaseListener", "Ads_Handler", "OnEventAd", "OnEvent", "EnableDisableAdds_Script",
+    for (const char* name : {"FbAnalytics", "AdsManagerWrapper", "RemoteValues", "ModePositionTest", "FireBaseListener",
+                             "Ads_Handler", "OnEventAd", "OnEvent", "EnableDisableAdds_Script",
                              "EnableDisableAdds_Script_Rect", "TopBanner", "RewardedVideoManager", "SampleScript"})
         EXPECT_NE(types.find(name), nullptr) << name;
 }

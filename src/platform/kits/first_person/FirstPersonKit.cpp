@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void register_first_person_types() {
-    component_type<FPSPlayerComponent>();
-}
+void register_first_person_types() { component_type<FPSPlayerComponent>(); }
 
 }  // namespace engine

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void register_third_person_types() {
-    component_type<ThirdPersonController>();
-}
+void register_third_person_types() { component_type<ThirdPersonController>(); }
 
 }  // namespace engine

@@ -20,8 +20,7 @@ void VirtualButton::on_create() {
         return;
     }
     if (button_name.empty()) {
-        log_warning("object \"{}\": VirtualButton has no buttonName; it presses nothing",
-                    game_object().name());
+        log_warning("object \"{}\": VirtualButton has no buttonName; it presses nothing", game_object().name());
         return;
     }
     id_ = input_->button_id(button_name);

@@ -90,8 +90,8 @@ struct AdMediation::Impl {
 // Caller holds `mutex`.
 bool AdMediation::Impl::ready_to_serve(std::string_view doing, AdFormat format, const std::string& unit) const {
     if (initialized) return true;
-    log_warning("ads: {} {} \"{}\" before the SDK reported itself initialised; ignored", doing,
-                ad_format_label(format), unit);
+    log_warning("ads: {} {} \"{}\" before the SDK reported itself initialised; ignored", doing, ad_format_label(format),
+                unit);
     return false;
 }
 
@@ -133,8 +133,8 @@ void AdMediation::Impl::set_visible(AdFormat format, const std::string& unit, bo
     if (!ready_to_serve(visible ? "showing" : "hiding", format, unit)) return;
     auto it = banners.find({format, unit});
     if (it == banners.end()) {
-        log_warning("ads: {} \"{}\" was never created; create it before showing or hiding it",
-                    ad_format_label(format), unit);
+        log_warning("ads: {} \"{}\" was never created; create it before showing or hiding it", ad_format_label(format),
+                    unit);
         return;
     }
     BannerView& view = it->second.view;
@@ -183,8 +183,7 @@ void AdMediation::Impl::show(AdFormat format, const std::string& unit) {
     showing = Showing{{format, unit, length}, Clock::now(), next_number++};
     report_impression(format, unit);
     if (settings.auto_dismiss_seconds > 0) {
-        thread.post([this, number = showing->show_number] { dismiss(number); },
-                    seconds(settings.auto_dismiss_seconds));
+        thread.post([this, number = showing->show_number] { dismiss(number); }, seconds(settings.auto_dismiss_seconds));
     }
 }
 
@@ -302,7 +301,9 @@ void AdMediation::create_mrec(const std::string& ad_unit, AdPosition position) {
 void AdMediation::show_mrec(const std::string& ad_unit) { impl_->set_visible(AdFormat::mrec, ad_unit, true); }
 void AdMediation::hide_mrec(const std::string& ad_unit) { impl_->set_visible(AdFormat::mrec, ad_unit, false); }
 
-bool AdMediation::is_interstitial_ready(const std::string& u) const { return impl_->is_ready(AdFormat::interstitial, u); }
+bool AdMediation::is_interstitial_ready(const std::string& u) const {
+    return impl_->is_ready(AdFormat::interstitial, u);
+}
 void AdMediation::load_interstitial(const std::string& u) { impl_->load(AdFormat::interstitial, u); }
 void AdMediation::show_interstitial(const std::string& u) { impl_->show(AdFormat::interstitial, u); }
 bool AdMediation::is_rewarded_ad_ready(const std::string& u) const { return impl_->is_ready(AdFormat::rewarded, u); }

@@ -4,11 +4,16 @@ namespace engine::sdk {
 
 std::string_view ad_format_label(AdFormat format) {
     switch (format) {
-        case AdFormat::banner: return "BANNER";
-        case AdFormat::mrec: return "MREC";
-        case AdFormat::interstitial: return "INTER";
-        case AdFormat::rewarded: return "REWARDED";
-        case AdFormat::app_open: return "APPOPEN";
+        case AdFormat::banner:
+            return "BANNER";
+        case AdFormat::mrec:
+            return "MREC";
+        case AdFormat::interstitial:
+            return "INTER";
+        case AdFormat::rewarded:
+            return "REWARDED";
+        case AdFormat::app_open:
+            return "APPOPEN";
     }
     return "?";
 }

@@ -11,8 +11,7 @@
 namespace engine::sdk {
 
 struct Analytics::Impl {
-    Impl(AnalyticsSettings s, const std::filesystem::path& folder)
-        : settings(s), file(folder / Analytics::file_name) {}
+    Impl(AnalyticsSettings s, const std::filesystem::path& folder) : settings(s), file(folder / Analytics::file_name) {}
 
     AnalyticsSettings settings;
     std::atomic<bool> collecting{true};
@@ -29,14 +28,13 @@ Analytics::Analytics(AnalyticsSettings settings, std::filesystem::path data_fold
 
 Analytics::~Analytics() = default;
 
-void Analytics::check_and_fix_dependencies(MainThreadQueue& main_thread,
-                                           std::function<void(DependencyStatus)> done) {
+void Analytics::check_and_fix_dependencies(MainThreadQueue& main_thread, std::function<void(DependencyStatus)> done) {
     // The stand-in knows its answer at once; posting it still makes the caller see it only in
     // a later frame, as with the real check.
-    main_thread.post([alive = std::weak_ptr<int>(impl_->alive), status = impl_->settings.dependency_status,
-                      done = std::move(done)] {
-        if (alive.lock() && done) done(status);
-    });
+    main_thread.post(
+        [alive = std::weak_ptr<int>(impl_->alive), status = impl_->settings.dependency_status, done = std::move(done)] {
+            if (alive.lock() && done) done(status);
+        });
 }
 
 void Analytics::set_collection_enabled(bool on) { impl_->collecting = on; }
@@ -49,9 +47,7 @@ void Analytics::log_event(std::string_view name, std::string_view parameter_name
     record(name, {Parameter(std::string(parameter_name), value)});
 }
 
-void Analytics::log_event(std::string_view name, const std::vector<Parameter>& parameters) {
-    record(name, parameters);
-}
+void Analytics::log_event(std::string_view name, const std::vector<Parameter>& parameters) { record(name, parameters); }
 
 void Analytics::record(std::string_view name, std::vector<Parameter> parameters) {
     if (impl_->settings.dependency_status != DependencyStatus::available || !impl_->collecting) return;

@@ -15,11 +15,11 @@ using ParameterValue = std::variant<std::int64_t, double, std::string>;
 
 struct Parameter {
     Parameter(std::string parameter_name, std::string text) : name(std::move(parameter_name)), value(std::move(text)) {}
-    Parameter(std::string parameter_name, const char* text) : name(std::move(parameter_name)), value(std::string(text)) {}
+    Parameter(std::string parameter_name, const char* text)
+        : name(std::move(parameter_name)), value(std::string(text)) {}
     Parameter(std::string parameter_name, double number) : name(std::move(parameter_name)), value(number) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Parameter(std::string parameter_name, I number)
+    requires(!std::same_as<I, bool>) Parameter(std::string parameter_name, I number)
         : name(std::move(parameter_name)), value(static_cast<std::int64_t>(number)) {}
 
     std::string name;

@@ -43,8 +43,8 @@ const json* find_key(const detail::SettingsDocument* doc, const std::string& sec
 
 void complain(const detail::SettingsDocument& doc, const std::string& section, std::string_view key,
               std::string_view expected, const json& found) {
-    log_error("{}: \"{}\".\"{}\": expected {}, found {}; using the default", doc.path.string(), section, key,
-              expected, shown(found));
+    log_error("{}: \"{}\".\"{}\": expected {}, found {}; using the default", doc.path.string(), section, key, expected,
+              shown(found));
 }
 
 }  // namespace
@@ -131,9 +131,10 @@ SdkSettingsFile SdkSettingsFile::read(const std::filesystem::path& data_folder) 
     try {
         json root = json::parse(text);
         if (!root.is_object()) {
-            log_error("{}: expected an object with the sections \"analytics\", \"remote_config\" and \"ads\", "
-                      "found {}; every SDK uses its default settings",
-                      doc->path.string(), shown(root));
+            log_error(
+                "{}: expected an object with the sections \"analytics\", \"remote_config\" and \"ads\", "
+                "found {}; every SDK uses its default settings",
+                doc->path.string(), shown(root));
             return file;
         }
         doc->root = std::move(root);

@@ -25,8 +25,7 @@ struct SettingsDocument;
 /// holds the wrong kind of value it logs an error naming file, section and key, and answers nothing.
 class SdkSettingsSection {
 public:
-    std::optional<double> number(std::string_view key,
-                                 double lowest = -std::numeric_limits<double>::infinity(),
+    std::optional<double> number(std::string_view key, double lowest = -std::numeric_limits<double>::infinity(),
                                  double highest = std::numeric_limits<double>::infinity()) const;
     std::optional<std::int64_t> integer(std::string_view key, std::int64_t lowest, std::int64_t highest) const;
     std::optional<bool> flag(std::string_view key) const;

@@ -137,9 +137,8 @@ void RemoteConfig::Impl::run(FetchRequest& request) {
                 case FetchOutcome::throttled:
                     info.last_fetch_status = FetchStatus::failure;
                     info.last_failure_reason = FetchFailureReason::throttled;
-                    info.throttled_until =
-                        now + std::chrono::duration_cast<SystemClock::duration>(
-                                  std::chrono::duration<double>(settings.throttle_seconds));
+                    info.throttled_until = now + std::chrono::duration_cast<SystemClock::duration>(
+                                                     std::chrono::duration<double>(settings.throttle_seconds));
                     status = TaskStatus::faulted;
                     break;
                 case FetchOutcome::cancelled:

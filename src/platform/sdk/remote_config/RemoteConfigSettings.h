@@ -28,8 +28,7 @@ struct RemoteConfigSettings {
 };
 
 /// `data_folder` resolves a relative remote file path (the default too).
-RemoteConfigSettings read_remote_config_settings(const SdkSettingsFile& file,
-                                                 const std::filesystem::path& data_folder);
+RemoteConfigSettings read_remote_config_settings(const SdkSettingsFile& file, const std::filesystem::path& data_folder);
 RemoteConfigSettings load_remote_config_settings(const std::filesystem::path& data_folder);
 
 }  // namespace engine::sdk

@@ -24,8 +24,7 @@ public:
     RemoteValue(std::string text);
     RemoteValue(double number);
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    RemoteValue(I number) : RemoteValue(std::to_string(number)) {}
+    requires(!std::same_as<I, bool>) RemoteValue(I number) : RemoteValue(std::to_string(number)) {}
 
     /// The text form: "true"/"false" for flags, numbers in their shortest form ("60", "2.9").
     const std::string& string_value() const { return text_; }

@@ -48,8 +48,8 @@ struct Reports {
     }
 
     void listen_to(AdMediation& ads) {
-        for (AdFormat f : {AdFormat::banner, AdFormat::mrec, AdFormat::interstitial, AdFormat::rewarded,
-                           AdFormat::app_open}) {
+        for (AdFormat f :
+             {AdFormat::banner, AdFormat::mrec, AdFormat::interstitial, AdFormat::rewarded, AdFormat::app_open}) {
             ads.set_revenue_paid_handler(f, [this](const std::string&, const AdInfo& i) { add("revenue", i); });
         }
         for (AdFormat f : {AdFormat::interstitial, AdFormat::rewarded, AdFormat::app_open}) {

@@ -234,9 +234,7 @@ TEST_F(AnalyticsTest, CaptureRecordsOnlyWhileItLivesAndMayOutliveTheSdk) {
     analytics->log_event("before_capture");
     auto capture = std::make_unique<EventCapture>(*analytics);
     analytics->log_event("seen");
-    {
-        EventCapture short_lived(*analytics);
-    }
+    { EventCapture short_lived(*analytics); }
     analytics->log_event("seen_too");
     analytics.reset();
     EXPECT_EQ(capture->names(), (std::vector<std::string>{"seen", "seen_too"}));

@@ -116,11 +116,10 @@ TEST(RemoteValue, ConvertsLikeTheService) {
         double as_double;
     };
     const Case cases[] = {
-        {"1", true, 1},       {"true", true, 0},   {"TRUE", true, 0},    {"t", true, 0},
-        {"yes", true, 0},     {"Y", true, 0},      {"on", true, 0},      {"0", false, 0},
-        {"false", false, 0},  {"off", false, 0},   {"", false, 0},       {"2.9", false, 2.9},
-        {"60", false, 60},    {"-3.5", false, -3.5}, {"+2", false, 2},   {"1e3", false, 1000},
-        {"12abc", false, 0},  {" 1", false, 0},    {"maybe", false, 0},
+        {"1", true, 1},       {"true", true, 0},   {"TRUE", true, 0}, {"t", true, 0},        {"yes", true, 0},
+        {"Y", true, 0},       {"on", true, 0},     {"0", false, 0},   {"false", false, 0},   {"off", false, 0},
+        {"", false, 0},       {"2.9", false, 2.9}, {"60", false, 60}, {"-3.5", false, -3.5}, {"+2", false, 2},
+        {"1e3", false, 1000}, {"12abc", false, 0}, {" 1", false, 0},  {"maybe", false, 0},
     };
     for (const Case& c : cases) {
         RemoteValue v = RemoteValue::from_remote(c.text);
