@@ -102,6 +102,7 @@ template <class T>
 ComponentType* make_component_type() {
     auto* type = new ComponentType();  // lives for the whole run
     type->cpp_type = &typeid(T);
+    type->lineage = class_lineage(typeid(T));
     if constexpr (requires { T::type_name; }) {
         type->name = T::type_name;
     } else {

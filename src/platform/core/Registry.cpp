@@ -78,6 +78,12 @@ const OpDesc* ComponentType::op(const MessageName& message) const {
 bool ComponentType::is_a(const ComponentType& other) const {
     for (const ComponentType* t = this; t != nullptr; t = t->base)
         if (t == &other) return true;
+    return other.cpp_type != nullptr && is_a(*other.cpp_type);
+}
+
+bool ComponentType::is_a(const std::type_info& cpp) const {
+    for (const std::type_info* t : lineage)
+        if (*t == cpp) return true;
     return false;
 }
 
@@ -136,6 +142,25 @@ std::string demangle(const std::type_info& type) {
     std::string name = status == 0 && out ? out : type.name();
     std::free(out);
     return name;
+}
+
+std::vector<const std::type_info*> class_lineage(const std::type_info& type) {
+    // The Itanium C++ ABI (GCC and Clang) describes a class's bases in its type_info.
+    std::vector<const std::type_info*> out;
+    std::vector<const std::type_info*> stack{&type};
+    while (!stack.empty()) {
+        const std::type_info* t = stack.back();
+        stack.pop_back();
+        out.push_back(t);
+        if (auto* single = dynamic_cast<const abi::__si_class_type_info*>(t)) {
+            stack.push_back(single->__base_type);
+        } else if (auto* multi = dynamic_cast<const abi::__vmi_class_type_info*>(t)) {
+            for (unsigned i = multi->__base_count; i-- > 0;)
+                if (multi->__base_info[i].__offset_flags & abi::__base_class_type_info::__public_mask)
+                    stack.push_back(multi->__base_info[i].__base_type);
+        }
+    }
+    return out;
 }
 
 std::string short_type_name(const std::type_info& type) {

@@ -58,7 +58,10 @@ class ComponentType {
 public:
     std::string name;
     const std::type_info* cpp_type = nullptr;
-    const ComponentType* base = nullptr;
+    const ComponentType* base = nullptr;  // the class whose table this one extends, if any
+    /// The C++ classes this one is (itself first, then every public base), recorded when
+    /// it registers: answers "is a" even for a base that has no table of its own.
+    std::vector<const std::type_info*> lineage;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
     PhaseMask phases;
     bool is_behaviour = false;
@@ -69,6 +72,7 @@ public:
     const OpDesc* op(std::string_view op_name) const;
     const OpDesc* op(const MessageName& message) const;
     bool is_a(const ComponentType& other) const;
+    bool is_a(const std::type_info& cpp) const;
 
     // Set-up only (the registry builder).
     void add_field(FieldDesc f);
@@ -160,6 +164,8 @@ private:
 namespace detail {
 template <class T>
 ComponentType* make_component_type();
+/// `type` and every class it publicly derives from, read from its run-time type information.
+std::vector<const std::type_info*> class_lineage(const std::type_info& type);
 }  // namespace detail
 
 /// The table of component class T, registered on first use.

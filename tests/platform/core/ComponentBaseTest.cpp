@@ -27,6 +27,21 @@ public:
 
 class TinySquare : public Square {};  // no table of its own: it uses Square's
 
+// A table of its own that does not name its base: still a Shape.
+class Circle : public Shape {
+public:
+    static inline int constructed = 0;
+    float radius = 1.0f;
+    Circle() { ++constructed; }
+    static void reflect(Registry<Circle>& r) { r.field("radius", &Circle::radius); }
+};
+
+class Holder : public Behaviour {
+public:
+    Ref<Shape> shape;
+    static void reflect(Registry<Holder>& r) { r.field("shape", &Holder::shape); }
+};
+
 TEST(ComponentBase, RegisteredBaseIsFollowedByTypeLookups) {
     TestWorld w;
     GameObject& o = w.create("o");
@@ -42,6 +57,29 @@ TEST(ComponentBase, BorrowedTableStillKnowsItsBases) {
     EXPECT_TRUE(component_type<TinySquare>().is_a(component_type<Square>()));
     EXPECT_TRUE(component_type<TinySquare>().is_a(component_type<Shape>()));
     EXPECT_EQ(t.game_object().get(component_type<Shape>()), &t);
+}
+
+TEST(ComponentBase, BaseNotNamedInTheTableIsKnownFromTheClassItself) {
+    EXPECT_TRUE(component_type<Circle>().is_a(component_type<Shape>()));
+    EXPECT_TRUE(component_type<Circle>().is_a(component_type<Behaviour>()));
+    EXPECT_FALSE(component_type<Circle>().is_a(component_type<Square>()));
+}
+
+TEST(ComponentBase, SceneReferenceToTheBaseClassFindsTheDerivedComponentWithoutBuildingOne) {
+    TestWorld w;
+    component_type<Holder>();
+    component_type<Circle>();
+    Circle::constructed = 0;
+    auto r = w.load(R"({"objects": [
+        {"id": "c", "components": [{"type": "Circle"}]},
+        {"id": "h", "components": [{"type": "Holder", "fields": {"shape": {"ref": "c"}}}]},
+        {"id": "h2", "components": [{"type": "Holder", "fields": {"shape": {"ref": "c", "component": "Shape"}}}]}
+    ]})");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Circle::constructed, 1) << "only the scene's own circle is built";
+    auto* c = w->find("c")->get<Circle>();
+    EXPECT_EQ(w->find("h")->get<Holder>()->shape.get(), c);
+    EXPECT_EQ(w->find("h2")->get<Holder>()->shape.get(), c);
 }
 
 TEST(ComponentBase, EventListCallNamingTheBaseClassReachesTheDerivedComponent) {
