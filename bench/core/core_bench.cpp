@@ -1,4 +1,4 @@
-// Costs of the engine's hot paths: named messages and the frame loop.
+// Costs of the engine's hot paths: named messages, the frame loop and delayed calls.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/GameObject.h"
@@ -57,6 +57,14 @@ void BM_NamedMessageInterned(benchmark::State& state) {
 }
 BENCHMARK(BM_NamedMessageInterned);
 
+// A repeating delayed call once a second, the behaviours' phases spread over the second.
+class Ticker : public Behaviour {
+public:
+    int64_t ticks = 0;
+    void Tick() { ++ticks; }
+    static void reflect(Registry<Ticker>& r) { r.op("Tick", &Ticker::Tick); }
+};
+
 template <class B>
 void BM_Frame(benchmark::State& state) {
     set_log_echo(false);
@@ -69,6 +77,19 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_Frame, Idle)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Frame, EmptyUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Frame, Waiter)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Thousands of pending delayed calls, about a sixtieth of them due in each frame.
+void BM_FrameWithDelayedCalls(benchmark::State& state) {
+    set_log_echo(false);
+    World world;
+    const auto n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        world.create_object("t").add<Ticker>().invoke_repeating("Tick", static_cast<float>(i) / n, 1.0f);
+    world.step_frame(1.0f / 60);
+    for (auto _ : state) world.step_frame(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * n / 60);
+}
+BENCHMARK(BM_FrameWithDelayedCalls)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 namespace engine {
 
 class Collider;
-struct SceneOrder;
 
 class Behaviour : public Component {
 public:
@@ -64,11 +63,8 @@ public:
 private:
     friend class World;
     friend class GameObject;
-    friend struct SceneOrder;
     bool enabled_ = true;
     bool started_ = false;
-    bool in_start_queue_ = false;
-    bool listed_ = false;    // in the world's phase lists
     uint64_t sort_key_ = 0;  // scene order: object order, then component order
 };
 

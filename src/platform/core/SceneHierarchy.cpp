@@ -55,7 +55,7 @@ void check_hierarchy(ScenePlan& plan, const std::vector<Entry>& entries, bool is
         if (o.keep_across_scenes && o.parent >= 0) {
             at_object(i, "keep_across_scenes");
             place.fail("only root objects are kept across scenes; this one has parent " +
-                        in_quotes(plan.objects[static_cast<size_t>(o.parent)].id));
+                       in_quotes(plan.objects[static_cast<size_t>(o.parent)].id));
         }
     }
     if (is_prefab) {
@@ -65,7 +65,7 @@ void check_hierarchy(ScenePlan& plan, const std::vector<Entry>& entries, bool is
             std::string list;
             for (size_t r : roots) list += (list.empty() ? "" : ", ") + in_quotes(plan.objects[r].id);
             place.fail("a prefab needs exactly one root object (one without \"parent\"); it has " +
-                        std::to_string(roots.size()) + (list.empty() ? "" : ": " + list));
+                       std::to_string(roots.size()) + (list.empty() ? "" : ": " + list));
         }
         plan.root = static_cast<int32_t>(roots.front());
     }

@@ -368,7 +368,6 @@ std::string Reader::text_at(const json& j, const char* key) {
     return it->get<std::string>();
 }
 
-
 std::vector<float> Reader::floats(const json& j, size_t min, size_t max, const char* shape) {
     if (!j.is_array() || j.size() < min || j.size() > max)
         fail("expected " + std::string(shape) + ", got " + describe_json(j));

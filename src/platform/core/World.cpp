@@ -5,20 +5,9 @@
 #include "platform/core/Log.h"
 
 namespace engine {
-namespace {
+bool World::by_scene_order(const Behaviour* a, const Behaviour* b) { return a->sort_key_ < b->sort_key_; }
 
-bool by_scene_order(const Behaviour* a, const Behaviour* b);
-
-}  // namespace
-
-// Friend access lives in World; the comparator needs the key.
-struct SceneOrder {
-    static uint64_t key(const Behaviour* b);
-};
-
-namespace {
-bool by_scene_order(const Behaviour* a, const Behaviour* b) { return SceneOrder::key(a) < SceneOrder::key(b); }
-}  // namespace
+bool World::runs_later(const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 
 World::World(WorldSettings settings) : random_(settings.seed) {}
 
@@ -152,8 +141,6 @@ void World::register_behaviour(Behaviour& b) {
     new_behaviours_.push_back(&b);
 }
 
-uint64_t SceneOrder::key(const Behaviour* b) { return b->sort_key_; }
-
 void World::merge_new_behaviours() {
     if (new_behaviours_.empty()) return;
     std::vector<Behaviour*> fresh;
@@ -168,16 +155,15 @@ void World::merge_new_behaviours() {
         if (old != 0 && old != list.size() && by_scene_order(list[old], list[old - 1]))
             std::inplace_merge(list.begin(), list.begin() + static_cast<long>(old), list.end(), by_scene_order);
     };
-    merge_into(update_list_.items, [](Behaviour* b) { return b->type().phases.update; });
-    merge_into(late_list_.items, [](Behaviour* b) { return b->type().phases.late_update; });
-    merge_into(physics_list_.items, [](Behaviour* b) { return b->type().phases.physics_step; });
-    merge_into(gui_list_.items, [](Behaviour* b) { return b->type().phases.gui; });
+    merge_into(update_list_, [](Behaviour* b) { return b->type().phases.update; });
+    merge_into(late_list_, [](Behaviour* b) { return b->type().phases.late_update; });
+    merge_into(physics_list_, [](Behaviour* b) { return b->type().phases.physics_step; });
+    merge_into(gui_list_, [](Behaviour* b) { return b->type().phases.gui; });
     merge_into(start_queue_, [](Behaviour* b) {
         if (b->type().phases.start) return true;
         b->started_ = true;  // nothing to run before its first frame
         return false;
     });
-    for (Behaviour* b : fresh) b->listed_ = true;
 }
 
 void World::run_starts() {
@@ -195,18 +181,14 @@ void World::run_starts() {
             waiting.push_back(b);
         }
     }
-    if (!start_queue_.empty()) {  // a start re-queued something (cannot happen today, but keep order)
-        waiting.insert(waiting.end(), start_queue_.begin(), start_queue_.end());
-        std::stable_sort(waiting.begin(), waiting.end(), by_scene_order);
-    }
     start_queue_.swap(waiting);
 }
 
-void World::run_phase(PhaseList& list, void (Behaviour::*moment)()) {
+void World::run_phase(const std::vector<Behaviour*>& list, void (Behaviour::*moment)()) {
     // Behaviours added during the phase join from the next frame, so the count is fixed here.
-    const size_t n = list.items.size();
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list.items[i];
+        Behaviour* b = list[i];
         if (b->started_ && b->enabled_ && !b->dead_ && b->game_object().active_in_hierarchy_) (b->*moment)();
     }
 }
@@ -370,12 +352,15 @@ void World::add_invoke(Behaviour& owner, std::string_view op_name, float delay, 
     }
     invokes_.push_back(Invoke{Ref<Behaviour>(&owner), op, time_.time_seconds() + std::max(delay, 0.0f),
                               interval < 0.0f ? -1.0 : std::max<double>(interval, 1e-4), next_invoke_seq_++});
+    std::push_heap(invokes_.begin(), invokes_.end(), runs_later);
 }
 
 void World::cancel_invokes_of(const Behaviour& owner, std::string_view op_name) {
+    const size_t before = invokes_.size();
     std::erase_if(invokes_, [&](const Invoke& i) {
         return i.owner.get() == &owner && (op_name.empty() || i.op->name == op_name);
     });
+    if (invokes_.size() != before) std::make_heap(invokes_.begin(), invokes_.end(), runs_later);
 }
 
 bool World::has_invokes(const Behaviour& owner, std::string_view op_name) const {
@@ -386,26 +371,23 @@ bool World::has_invokes(const Behaviour& owner, std::string_view op_name) const 
 
 void World::run_due_invokes() {
     const double now = time_.time_seconds() + 1e-9;
-    // Due calls run in the order they fall due; a call may add or cancel others.
-    for (;;) {
-        auto next = invokes_.end();
-        for (auto it = invokes_.begin(); it != invokes_.end(); ++it) {
-            if (!it->owner) continue;
-            if (it->due <= now &&
-                (next == invokes_.end() || it->due < next->due || (it->due == next->due && it->seq < next->seq)))
-                next = it;
-        }
-        if (next == invokes_.end()) break;
-        Invoke call = *next;
+    // Due calls run in the order they fall due; a call may add or cancel others. A
+    // repeating call is back in the heap before it runs, so it can cancel itself.
+    while (!invokes_.empty() && invokes_.front().due <= now) {
+        std::pop_heap(invokes_.begin(), invokes_.end(), runs_later);
+        Invoke call = std::move(invokes_.back());
+        invokes_.pop_back();
+        Behaviour* b = call.owner.get();
+        if (!b) continue;  // its component was destroyed
         if (call.interval > 0.0) {
-            next->due += call.interval;
-            next->seq = next_invoke_seq_++;
-        } else {
-            invokes_.erase(next);
+            Invoke again = call;
+            again.due += call.interval;
+            again.seq = next_invoke_seq_++;
+            invokes_.push_back(std::move(again));
+            std::push_heap(invokes_.begin(), invokes_.end(), runs_later);
         }
-        if (Behaviour* b = call.owner.get()) call.op->call(*b, nullptr);
+        call.op->call(*b, nullptr);
     }
-    std::erase_if(invokes_, [](const Invoke& i) { return !i.owner; });
 }
 
 // --- destruction -------------------------------------------------------------------
@@ -487,10 +469,10 @@ void World::compact() {
     if (!needs_compact_) return;
     needs_compact_ = false;
     auto dead = [](Behaviour* b) { return b->dead_; };
-    std::erase_if(update_list_.items, dead);
-    std::erase_if(late_list_.items, dead);
-    std::erase_if(physics_list_.items, dead);
-    std::erase_if(gui_list_.items, dead);
+    std::erase_if(update_list_, dead);
+    std::erase_if(late_list_, dead);
+    std::erase_if(physics_list_, dead);
+    std::erase_if(gui_list_, dead);
     std::erase_if(start_queue_, dead);
     std::erase_if(new_behaviours_, dead);
     std::erase_if(routines_, [](const std::unique_ptr<RoutineTask>& t) {

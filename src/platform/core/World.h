@@ -108,44 +108,47 @@ public:
     /// Tells the systems that the application is closing (the store saves).
     void shutdown();
 
-    // --- engine internals (components and routines call these) -----------------
-    void on_component_attached(Component& c);
-    void on_behaviour_enabled_changed(Behaviour& b);
-    RoutineTask* start_routine_task(Behaviour& owner, std::string_view name, Routine routine);
-    void stop_routines_of(const Behaviour& owner, std::string_view name, bool all);
-    void stop_routine(uint64_t id);
-    int count_routines(const Behaviour& owner, std::string_view name) const;
+    /// Frames whose end-of-frame routines have run (routines waiting for the end of a frame).
     int64_t end_of_frame_count() const { return end_of_frame_count_; }
-    void add_invoke(Behaviour& owner, std::string_view op, float delay, float interval);
-    void cancel_invokes_of(const Behaviour& owner, std::string_view op);
-    bool has_invokes(const Behaviour& owner, std::string_view op) const;
-    void activate(GameObject& object);
-    void deactivate(GameObject& object);
 
 private:
+    // Objects and behaviours reach the world's bookkeeping; nothing else does.
     friend class GameObject;
+    friend class Behaviour;
 
-    struct PhaseList {
-        std::vector<Behaviour*> items;
-        bool dirty = false;
-    };
     struct Invoke {
         Ref<Behaviour> owner;
         const OpDesc* op = nullptr;
         double due = 0.0;
         double interval = -1.0;
-        uint64_t seq = 0;
+        uint64_t seq = 0;  // calls due at the same time run in the order they were scheduled
     };
     struct PendingDestroy {
         Ref<Object> target;
         double due = 0.0;
     };
 
+    // Called by GameObject and Behaviour.
+    void on_component_attached(Component& c);
+    void on_behaviour_enabled_changed(Behaviour& b);
+    RoutineTask* start_routine_task(Behaviour& owner, std::string_view name, Routine routine);
+    void stop_routines_of(const Behaviour& owner, std::string_view name, bool all);
+    void stop_routine(uint64_t id);
+    int count_routines(const Behaviour& owner, std::string_view name) const;
+    void add_invoke(Behaviour& owner, std::string_view op, float delay, float interval);
+    void cancel_invokes_of(const Behaviour& owner, std::string_view op);
+    bool has_invokes(const Behaviour& owner, std::string_view op) const;
+    void activate(GameObject& object);
+    void deactivate(GameObject& object);
+
+    static bool by_scene_order(const Behaviour* a, const Behaviour* b);
+    /// The heap of delayed calls keeps the soonest (due, seq) on top.
+    static bool runs_later(const Invoke& a, const Invoke& b);
     void register_behaviour(Behaviour& b);
     void merge_new_behaviours();
     void run_starts();
     void run_physics_steps();
-    void run_phase(PhaseList& list, void (Behaviour::*moment)());
+    void run_phase(const std::vector<Behaviour*>& list, void (Behaviour::*moment)());
     void resume_routines(WaitKind kind);
     void run_due_invokes();
     void flush_destruction();
@@ -165,10 +168,10 @@ private:
 
     std::vector<Behaviour*> new_behaviours_;
     std::vector<Behaviour*> start_queue_;
-    PhaseList update_list_, late_list_, physics_list_, gui_list_;
+    std::vector<Behaviour*> update_list_, late_list_, physics_list_, gui_list_;
     std::vector<std::unique_ptr<RoutineTask>> routines_;
     uint64_t next_routine_id_ = 1;
-    std::vector<Invoke> invokes_;
+    std::vector<Invoke> invokes_;  // a binary heap ordered by runs_later
     uint64_t next_invoke_seq_ = 1;
     std::vector<PendingDestroy> destroy_queue_;
     bool needs_compact_ = false;

@@ -69,6 +69,7 @@ TEST(ComponentBase, SceneReferenceToTheBaseClassFindsTheDerivedComponentWithoutB
     TestWorld w;
     component_type<Holder>();
     component_type<Circle>();
+    component_type<Shape>();
     Circle::constructed = 0;
     auto r = w.load(R"({"objects": [
         {"id": "c", "components": [{"type": "Circle"}]},

@@ -146,6 +146,35 @@ TEST_F(MessageTest, DelayedCallsStopAtTimeScaleZeroAndCanBeCancelled) {
     EXPECT_EQ(r.got.size(), 3u);
 }
 
+class Sequencer : public Behaviour {
+public:
+    std::string order;
+    void A() { order += "A"; }
+    void B() { order += "B"; }
+    void C() {
+        order += "C";
+        if (order.size() >= 6) cancel_invokes("C");  // a repeating call may cancel itself
+    }
+    static void reflect(Registry<Sequencer>& r) {
+        r.op("A", &Sequencer::A).op("B", &Sequencer::B).op("C", &Sequencer::C);
+    }
+};
+
+TEST_F(MessageTest, DelayedCallsDueInOneFrameRunInTheOrderTheyFallDue) {
+    Sequencer& s = w.create_with<Sequencer>("x");
+    s.invoke("A", 0.5f);
+    s.invoke("B", 0.2f);
+    s.invoke_repeating("C", 0.3f, 0.3f);
+    s.invoke("B", 0.5f);  // due with the first A: scheduled later, runs after it
+    w.step(2, 0.25f);     // the second frame runs C at 0.3, A and B at 0.5
+    EXPECT_EQ(s.order, "BCAB");
+    w.step(2, 0.25f);  // C at 0.6 and 0.9
+    EXPECT_EQ(s.order, "BCABCC");
+    w.step(4, 0.25f);
+    EXPECT_EQ(s.order, "BCABCC") << "C cancelled itself";
+    EXPECT_FALSE(s.is_invoking());
+}
+
 TEST_F(MessageTest, InvokeOfAnUnknownOperationIsLogged) {
     Receiver& r = w.create_with<Receiver>("x");
     r.invoke("Nope", 1.0f);
