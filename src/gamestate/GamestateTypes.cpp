@@ -1,6 +1,8 @@
 #include "gamestate/GamestateTypes.h"
 
 #include "gamestate/GameConstants.h"
+#include "gamestate/HealthBarScript.h"
+#include "gamestate/HealthRegenScript.h"
 #include "gamestate/LevelManager.h"
 #include "gamestate/RespawnTrigger.h"
 #include "gamestate/SavePointTrigger.h"
@@ -24,4 +26,6 @@ void register_gamestate_types() {
     engine::component_type<TimeOut>();
     engine::component_type<Timer>();
     engine::component_type<UIRestartLevel>();
+    engine::component_type<HealthBarScript>();
+    engine::component_type<HealthRegenScript>();
 }

@@ -7,6 +7,7 @@
 #include "firearms/FirearmsTypes.h"
 #include "gamestate/GamestateTypes.h"
 #include "levels/LevelsTypes.h"
+#include "melee/MeleeTypes.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameSession.h"
@@ -37,6 +38,7 @@ const std::vector<engine::GameModule>& game_modules() {
         {"firearms", register_firearms_types, nullptr},
         {"levels", register_levels_types, nullptr},
         {"gamestate", register_gamestate_types, nullptr},
+        {"melee", register_melee_types, nullptr},
     };
     return modules;
 }
