@@ -70,7 +70,8 @@ TEST_F(TimingTest, StateEntryAndExitReachTheFighterAsMessages) {
     tw.step(1, 0.125f);
     a.set_trigger("Attack");
     tw.step(6, 0.125f);
-    EXPECT_EQ(l.heard, (std::vector<std::string>{"enter Base Layer.Attacks.Punch 0.5", "exit Base Layer.Attacks.Punch"}));
+    EXPECT_EQ(l.heard,
+              (std::vector<std::string>{"enter Base Layer.Attacks.Punch 0.5", "exit Base Layer.Attacks.Punch"}));
 }
 
 TEST_F(TimingTest, AStateOnAFigureWithoutAFighterIsReportedForBothMessages) {
