@@ -86,9 +86,11 @@ inline bool approximately(float a, float b) {
 /// Critically damped spring towards target (the follow-camera smoothing): reaches it in about
 /// smooth_time seconds, never faster than max_speed units per second and never overshooting.
 /// `velocity` carries the spring's state between calls: keep one per smoothed value.
-/// A delta_time of 0 (paused game) leaves the value where it is.
+/// A delta_time of 0 (paused game) leaves the value and the velocity exactly as they are.
 inline float smooth_damp(float current, float target, float& velocity, float smooth_time, float max_speed,
                          float delta_time) {
+    // No time passed: nothing moves (the formula below would still round by an ulp).
+    if (delta_time == 0.0f) return current;
     smooth_time = std::fmax(0.0001f, smooth_time);
     float omega = 2.0f / smooth_time;
     float x = omega * delta_time;

@@ -1,7 +1,8 @@
 #include "platform/math/Matrix4x4.h"
 
-#include <cstring>
+#include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
@@ -9,17 +10,12 @@ namespace engine {
 
 namespace {
 
-// Both are column-major 4x4 floats, so a copy is the whole conversion.
-glm::mat4 to_glm(const Matrix4x4& m) {
-    glm::mat4 g;
-    std::memcpy(&g[0][0], m.elements, sizeof m.elements);
+// Both are column-major 4x4 matrices, element for element.
+glm::dmat4 to_glm_double(const Matrix4x4& m) {
+    glm::dmat4 g;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) g[c][r] = m(r, c);
     return g;
-}
-
-Matrix4x4 from_glm(const glm::mat4& g) {
-    Matrix4x4 m;
-    std::memcpy(m.elements, &g[0][0], sizeof m.elements);
-    return m;
 }
 
 }  // namespace
@@ -71,12 +67,50 @@ Matrix4x4 Matrix4x4::look_at(const Vector3& eye, const Vector3& target, const Ve
     return m;
 }
 
-float Matrix4x4::determinant() const { return glm::determinant(to_glm(*this)); }
+float Matrix4x4::determinant() const { return static_cast<float>(glm::determinant(to_glm_double(*this))); }
+
+namespace {
+
+// Singular is judged relative to the size of the columns, not by det == 0: |det| can be no more
+// than the column lengths multiplied, and a matrix whose columns depend on each other up to
+// rounding has a determinant that is rounding noise, and an "inverse" made of that noise. The
+// ratio does not change when a column is scaled, so a tiny or huge scale is no reason to refuse.
+template <typename M>
+bool invertible(const M& m) {
+    double column_lengths = 1.0;
+    for (int c = 0; c < M::length(); ++c) column_lengths *= glm::length(m[c]);
+    return std::fabs(glm::determinant(m)) > 1e-12 * column_lengths;
+}
+
+}  // namespace
 
 Matrix4x4 Matrix4x4::inverse() const {
-    float det = determinant();
-    if (det == 0.0f || !std::isfinite(det)) return zero();
-    return from_glm(glm::inverse(to_glm(*this)));
+    // In double, where the determinant of any float matrix fits: a transform scaled by 1e-13 has
+    // a determinant of 1e-39, a denormal in float, yet a perfectly good inverse.
+    const glm::dmat4 m = to_glm_double(*this);
+    glm::dmat4 inv;
+    if (m[0][3] == 0.0 && m[1][3] == 0.0 && m[2][3] == 0.0 && m[3][3] == 1.0) {
+        // A transform (bottom row 0 0 0 1): its translation has no say in whether it inverts, so
+        // only the linear part is judged, and the inverse moves back by the inverted linear part.
+        const glm::dmat3 linear(m);
+        if (!invertible(linear)) return zero();
+        const glm::dmat3 inv_linear = glm::inverse(linear);
+        inv = glm::dmat4(inv_linear);
+        inv[3] = glm::dvec4(-(inv_linear * glm::dvec3(m[3])), 1.0);
+    } else {
+        if (!invertible(m)) return zero();
+        inv = glm::inverse(m);
+    }
+    Matrix4x4 out;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            const float e = static_cast<float>(inv[c][r]);
+            // An inverse beyond float range is none that float code can use.
+            if (!std::isfinite(e)) return zero();
+            out(r, c) = e;
+        }
+    }
+    return out;
 }
 
 }  // namespace engine

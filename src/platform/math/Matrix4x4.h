@@ -33,13 +33,17 @@ struct Matrix4x4 {
     static Matrix4x4 look_at(const Vector3& eye, const Vector3& target, const Vector3& up = Vector3::up());
 
     /// Full transform with the perspective divide. A point on the camera plane (w == 0) has no
-    /// projection and comes out infinite.
+    /// projection and comes out infinite in every coordinate (the eye itself too).
     Vector3 multiply_point(const Vector3& p) const {
         const float* e = elements;
         float x = e[0] * p.x + e[4] * p.y + e[8] * p.z + e[12];
         float y = e[1] * p.x + e[5] * p.y + e[9] * p.z + e[13];
         float z = e[2] * p.x + e[6] * p.y + e[10] * p.z + e[14];
         float w = e[3] * p.x + e[7] * p.y + e[11] * p.z + e[15];
+        // A zero coordinate over w == 0 would be NaN, which no "is it on screen" test rejects.
+        if (w == 0.0f)
+            return {x == 0.0f ? mathf::infinity : x / w, y == 0.0f ? mathf::infinity : y / w,
+                    z == 0.0f ? mathf::infinity : z / w};
         return {x / w, y / w, z / w};
     }
     /// Affine transform of a point (the bottom row is taken as 0 0 0 1): faster, for TRS matrices.
@@ -57,8 +61,9 @@ struct Matrix4x4 {
 
     Vector3 get_position() const { return {elements[12], elements[13], elements[14]}; }
     float determinant() const;
-    /// The inverse; the zero matrix when there is none (a zero scale), so that a degenerate
-    /// transform gives zeros downstream rather than NaN.
+    /// The inverse; the zero matrix when there is none (a zero scale, columns that depend on each
+    /// other, or an inverse beyond float range), so that a degenerate transform gives zeros
+    /// downstream rather than NaN. Tiny and huge scales (1e-13, 1e13) invert fine.
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const {
         Matrix4x4 t;

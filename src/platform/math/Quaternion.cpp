@@ -100,6 +100,11 @@ Quaternion Quaternion::look_rotation(const Vector3& forward, const Vector3& up) 
     // Looking along up (or with no up at all) leaves the roll open: take the turn from +Z.
     if (right.sqr_magnitude() < 1e-12f) return from_to_rotation(Vector3::forward(), f);
     right = right / right.magnitude();
+    // With forward almost along up, the cross product is short and carries rounding that is no
+    // longer small beside it, so "right" leans towards forward; take that lean out again, or the
+    // rotation built from these axes would not look along forward.
+    right = right - f * Vector3::dot(f, right);
+    right = right / right.magnitude();
     Vector3 u = Vector3::cross(f, right);
 
     glm::quat g = glm::quat_cast(
@@ -108,16 +113,26 @@ Quaternion Quaternion::look_rotation(const Vector3& forward, const Vector3& up) 
 }
 
 Quaternion Quaternion::from_to_rotation(const Vector3& from, const Vector3& to) {
-    Vector3 f = from.normalized(), t = to.normalized();
-    if (f.sqr_magnitude() == 0.0f || t.sqr_magnitude() == 0.0f) return identity();
-    // The half-way quaternion: (cross, 1 + cos) has half the angle between f and t.
-    Vector3 c = Vector3::cross(f, t);
-    Quaternion q{c.x, c.y, c.z, 1.0f + Vector3::dot(f, t)};
-    if (dot(q, q) < 1e-12f) {
-        Vector3 axis = perpendicular_preferring_up(f);
+    if (from.normalized().sqr_magnitude() == 0.0f || to.normalized().sqr_magnitude() == 0.0f) return identity();
+    // The half-way quaternion (cross, 1 + cos) has half the angle between the directions. It is
+    // built in double from the exact inputs: near opposite, the cross product is a difference of
+    // almost equal products and 1 + cos is almost nothing, and in float both are rounding noise
+    // (a turn 1e-6 rad short of opposite would miss by tens of degrees). 1 + cos is taken as
+    // |f + t|^2 / 2, which does not cancel.
+    const double lf = std::sqrt(double(from.x) * from.x + double(from.y) * from.y + double(from.z) * from.z);
+    const double lt = std::sqrt(double(to.x) * to.x + double(to.y) * to.y + double(to.z) * to.z);
+    const double fx = from.x / lf, fy = from.y / lf, fz = from.z / lf;
+    const double tx = to.x / lt, ty = to.y / lt, tz = to.z / lt;
+    const double cx = fy * tz - fz * ty, cy = fz * tx - fx * tz, cz = fx * ty - fy * tx;
+    const double sx = fx + tx, sy = fy + ty, sz = fz + tz;
+    const double w = 0.5 * (sx * sx + sy * sy + sz * sz);
+    const double n = std::sqrt(cx * cx + cy * cy + cz * cz + w * w);
+    // Opposite as far as the numbers can tell: any perpendicular axis is right.
+    if (n < 1e-12) {
+        Vector3 axis = perpendicular_preferring_up(from.normalized());
         return {axis.x, axis.y, axis.z, 0.0f};
     }
-    return normalized(q);
+    return normalized(Quaternion{float(cx / n), float(cy / n), float(cz / n), float(w / n)});
 }
 
 Quaternion Quaternion::inverse(const Quaternion& q) {

@@ -2,12 +2,6 @@
 
 #include <cmath>
 
-// Clang may fuse a * b + c into one rounding, which changes results between builds; GCC does
-// not in ISO C++ mode, which is how the project compiles.
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#endif
-
 namespace engine {
 
 namespace {

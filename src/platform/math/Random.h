@@ -1,7 +1,9 @@
 // The engine's seeded generator. The same seed gives the same numbers on every platform and
 // compiler (a recorded session replays exactly), so every value is derived from the raw bits
 // here with plain IEEE arithmetic: no std distributions and no sin/cos, whose last bits differ
-// between C libraries.
+// between C libraries. That promise holds because the whole project is built with
+// -ffp-contract=off (top-level CMakeLists.txt): a fused multiply-add rounds once where the
+// written expression rounds twice, and gives other numbers on CPUs that have one.
 #pragma once
 
 #include <cstdint>

@@ -38,6 +38,8 @@ Vector3 Vector3::move_towards(const Vector3& cur, const Vector3& target, float m
 
 Vector3 Vector3::smooth_damp(const Vector3& cur, const Vector3& target_in, Vector3& velocity, float smooth_time,
                              float max_speed, float delta_time) {
+    // No time passed: nothing moves (the formula below would still round by an ulp).
+    if (delta_time == 0.0f) return cur;
     smooth_time = std::fmax(0.0001f, smooth_time);
     float omega = 2.0f / smooth_time;
     float x = omega * delta_time;
@@ -62,12 +64,14 @@ Vector3 Vector3::smooth_damp(const Vector3& cur, const Vector3& target_in, Vecto
 }
 
 float Vector3::angle(const Vector3& from, const Vector3& to) {
-    // Each length on its own: a product of two squared lengths underflows or overflows long
-    // before either vector stops having a direction.
-    float len_from = from.magnitude(), len_to = to.magnitude();
-    if (len_from <= 1e-5f || len_to <= 1e-5f) return 0.0f;
-    float cos_angle = dot(from / len_from, to / len_to);
-    return std::acos(mathf::clamp(cos_angle, -1.0f, 1.0f)) * mathf::rad2deg;
+    if (from.magnitude() <= 1e-5f || to.magnitude() <= 1e-5f) return 0.0f;
+    // atan2 of the cross and dot products keeps tiny angles and angles near 180 (acos of a cosine
+    // flattens both into 0 or 180). Double precision holds the products of any two float vectors
+    // without overflow and keeps the cross product of almost parallel ones.
+    const double fx = from.x, fy = from.y, fz = from.z, tx = to.x, ty = to.y, tz = to.z;
+    const double cx = fy * tz - fz * ty, cy = fz * tx - fx * tz, cz = fx * ty - fy * tx;
+    const double d = fx * tx + fy * ty + fz * tz;
+    return static_cast<float>(std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), d) * (180.0 / 3.14159265358979323846));
 }
 
 float Vector3::signed_angle(const Vector3& from, const Vector3& to, const Vector3& axis) {

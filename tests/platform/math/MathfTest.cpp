@@ -116,12 +116,14 @@ TEST(MathfSmoothDamp, ZeroFrameTimeHoldsWithoutNaN) {
     struct Case {
         float current, target, velocity;
     };
-    const Case cases[] = {{10, 10, 0}, {10, 10, 3}, {0, 10, 2}, {10, 0, -2}};
+    const Case cases[] = {{10, 10, 0},   {10, 10, 3},      {0, 10, 2},      {10, 0, -2},
+                          {0.1f, 10, 0}, {-3.7f, 1e5f, 1}, {1e-3f, -20, -4}};
     for (const Case& c : cases) {
         float velocity = c.velocity;
-        float out = mathf::smooth_damp(c.current, c.target, velocity, 0.3f, mathf::infinity, 0.0f);
-        EXPECT_FLOAT_EQ(out, c.current) << c.current << " -> " << c.target;
-        EXPECT_TRUE(std::isfinite(velocity)) << c.current << " -> " << c.target;
+        // Exactly where it was: a paused camera must not creep by an ulp a frame.
+        EXPECT_EQ(mathf::smooth_damp(c.current, c.target, velocity, 0.3f, mathf::infinity, 0.0f), c.current)
+            << c.current << " -> " << c.target;
+        EXPECT_EQ(velocity, c.velocity) << c.current << " -> " << c.target;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "MathPrint.h"
 #include "platform/math/Matrix4x4.h"
@@ -57,10 +58,42 @@ TEST(Matrix4x4, InverseUndoesTheTransform) {
     EXPECT_TRUE(near_matrix(cases[0].transpose().transpose(), cases[0], 0));
 }
 
+// A tiny or huge uniform scale is a perfectly good transform even though its determinant
+// (scale cubed) leaves float range: the inverse must still undo it.
+TEST(Matrix4x4, InverseOfExtremeScalesUndoesTheTransform) {
+    const float scales[] = {1e-13f, 1e-10f, 1e-4f, 1e4f, 1e10f, 1e13f};
+    for (float s : scales) {
+        SCOPED_TRACE("scale " + std::to_string(s));
+        const Matrix4x4 m = Matrix4x4::trs(Vector3{1, -2, 3} * s, Quaternion::euler(10, 70, -30), {s, s, s});
+        const Matrix4x4 inv = m.inverse();
+        for (float e : inv.elements) ASSERT_TRUE(std::isfinite(e));
+        EXPECT_TRUE(near_matrix(inv * m, Matrix4x4::identity()));
+        const Matrix4x4 turn_and_scale = Matrix4x4::trs({}, Quaternion::euler(10, 70, -30), {s, s, s});
+        EXPECT_TRUE(near_matrix(turn_and_scale * turn_and_scale.inverse(), Matrix4x4::identity()));
+        const Vector3 p{0.5f, -0.25f, 2};
+        EXPECT_TRUE(near(inv.multiply_point(m.multiply_point(p)), p));
+    }
+}
+
+TEST(Matrix4x4, PointsOnTheCameraPlaneProjectToInfinity) {
+    const Matrix4x4 p = Matrix4x4::perspective(60, 1.5f, 0.3f, 100);
+    for (const Vector3& v : {Vector3::zero(), Vector3{2, -1, 0}, Vector3{0, 3, 0}}) {
+        const Vector3 out = p.multiply_point(v);
+        EXPECT_TRUE(std::isinf(out.x) && std::isinf(out.y) && std::isinf(out.z)) << testing::PrintToString(out);
+    }
+}
+
 TEST(Matrix4x4, SingularInverseIsZeroNotNaN) {
     const Matrix4x4 flat = Matrix4x4::trs({1, 2, 3}, Quaternion::euler(0, 45, 0), {1, 0, 1});
     EXPECT_TRUE(near_matrix(flat.inverse(), Matrix4x4::zero(), 0));
     EXPECT_TRUE(near_matrix(Matrix4x4::zero().inverse(), Matrix4x4::zero(), 0));
+    // Invertible, but the inverse (scale 1e39) is beyond float range: there is none to give.
+    const Matrix4x4 too_small = Matrix4x4::trs({}, {}, {1e-39f, 1, 1});
+    EXPECT_TRUE(near_matrix(too_small.inverse(), Matrix4x4::zero(), 0));
+    // Two equal columns: singular, however large the numbers.
+    Matrix4x4 twin = Matrix4x4::trs({}, Quaternion::euler(0, 30, 0), {1e12f, 1e12f, 1e12f});
+    for (int r = 0; r < 4; ++r) twin(r, 2) = twin(r, 0);
+    EXPECT_TRUE(near_matrix(twin.inverse(), Matrix4x4::zero(), 0));
 }
 
 TEST(Matrix4x4, PerspectiveProjectsViewSpaceToGlClipSpace) {

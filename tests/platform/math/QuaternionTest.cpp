@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MathPrint.h"
 #include "platform/math/Quaternion.h"
@@ -128,6 +129,28 @@ TEST(Quaternion, LookRotationHandlesDegenerateDirections) {
     EXPECT_EQ(Quaternion::look_rotation(Vector3::zero()), Quaternion::identity());
 }
 
+// A forward almost along a tilted up leaves a short, noisy "right" vector; the rotation must
+// still look exactly along forward.
+TEST(Quaternion, LookRotationKeepsForwardWhenAlmostAlongUp) {
+    struct Case {
+        Vector3 forward, up;
+    };
+    std::vector<Case> cases{{{3, -2, -3.99998927f}, {3, -2, -4}}};
+    const Vector3 ups[] = {{3, -2, -4}, {1, 1, 0}, {0.2f, 0.9f, -0.4f}};
+    const float offsets_deg[] = {1e-1f, 1e-2f, 1e-3f, 1e-4f, 3e-5f};
+    for (const Vector3& up : ups) {
+        Vector3 side = Vector3::cross(up, kRight).normalized();
+        for (float a : offsets_deg) cases.push_back({Quaternion::angle_axis(a, side) * up * 3.0f, up});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.forward) + " up " + testing::PrintToString(c.up));
+        Quaternion q = Quaternion::look_rotation(c.forward, c.up);
+        ASSERT_TRUE(math_test::finite(q));
+        EXPECT_NEAR(Quaternion::dot(q, q), 1.0f, 1e-6f);
+        EXPECT_LT(math_test::exact_angle(math_test::exact_rotate(q, kFwd), c.forward), 1e-4);
+    }
+}
+
 TEST(Quaternion, FromToRotationTurnsOneDirectionOntoTheOther) {
     struct Case {
         Vector3 from, to;
@@ -151,6 +174,37 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionOntoTheOther) {
     EXPECT_TRUE(near(Quaternion::from_to_rotation(kFwd, Vector3::back()) * kUp, kUp));
     EXPECT_EQ(Quaternion::from_to_rotation(Vector3::zero(), kFwd), Quaternion::identity());
     EXPECT_EQ(Quaternion::from_to_rotation(kFwd, Vector3::zero()), Quaternion::identity());
+}
+
+// Directions nearly opposite are where a careless half-way formula loses its axis: w = 1 + dot
+// is rounding noise there and the cross product cancels. The turn must still land on `to`.
+TEST(Quaternion, FromToRotationStaysExactNearOpposite) {
+    const Vector3 dirs[] = {{3, -3, 3}, kFwd, {0.3f, -0.2f, 0.9f}, {-1, 5, 2}, {1e-3f, 1, 0}};
+    const double offsets_rad[] = {1e-2, 1e-3, 1e-5, 1e-6, 3e-7, 1e-7, 0};
+    struct Case {
+        Vector3 from, to;
+    };
+    std::vector<Case> cases{{{3, -3, 3}, {-3.00001f, 3, -2.99999f}}};
+    for (const Vector3& d : dirs) {
+        // `to` is -d turned by the offset about an axis perpendicular to d, built in double.
+        math_test::DVec n = math_test::to_double(d.normalized());
+        math_test::DVec p =
+            math_test::dcross(n, std::fabs(n.y) < 0.9 ? math_test::DVec{0, 1, 0} : math_test::DVec{1, 0, 0});
+        double pl = std::sqrt(math_test::ddot(p, p));
+        for (double a : offsets_rad) {
+            double c = std::cos(a), s = std::sin(a) / pl;
+            Vector3 to{float(2 * (-n.x * c + p.x * s)), float(2 * (-n.y * c + p.y * s)),
+                       float(2 * (-n.z * c + p.z * s))};
+            cases.push_back({d, to});
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.from) + " -> " + testing::PrintToString(c.to));
+        Quaternion q = Quaternion::from_to_rotation(c.from, c.to);
+        ASSERT_TRUE(math_test::finite(q));
+        EXPECT_NEAR(Quaternion::dot(q, q), 1.0f, 1e-6f);
+        EXPECT_LT(math_test::exact_angle(math_test::exact_rotate(q, c.from), c.to), 1e-4);
+    }
 }
 
 TEST(Quaternion, InterpolationClampsTAndTakesTheShortWay) {

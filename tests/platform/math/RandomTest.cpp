@@ -2,10 +2,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "MathPrint.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Random.h"
 
 using engine::Random;
@@ -29,6 +31,46 @@ TEST(Random, SeedGivesTheSameSequenceOnEveryBuild) {
     EXPECT_EQ(q.value(), 0.78408879f);
     EXPECT_EQ(q.range(0, 100), 62);
     EXPECT_EQ(q.range(-5.0f, 5.0f), 2.23117542f);
+
+    // Where a fused multiply-add would round once instead of twice (-2.85866904).
+    Random one(1);
+    one.range(-3.0f, 7.0f);
+    EXPECT_EQ(one.range(-3.0f, 7.0f), -2.85866880f);
+}
+
+uint64_t fnv1a(uint64_t h, float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xffu)) * 0x100000001b3ULL;
+    return h;
+}
+uint64_t fnv1a(uint64_t h, const Vector3& v) { return fnv1a(fnv1a(fnv1a(h, v.x), v.y), v.z); }
+
+// Seeded runs and recorded sessions replay only when the generator and the vector arithmetic give
+// the same bits on every build: no fused multiply-adds, no reordering. This walks a long chain of
+// draws through the inline vector, quaternion and matrix code (plain IEEE operations and square
+// roots only, whose results are fixed) and pins a hash of every intermediate result.
+TEST(Random, LongChainOfDrawsAndVectorMathGivesTheSameBitsOnEveryBuild) {
+    using engine::Matrix4x4;
+    using engine::Quaternion;
+    Random r(20240607);
+    uint64_t h = 0xcbf29ce484222325ULL;
+    Vector3 pos{1, 2, 3}, velocity;
+    Quaternion heading = Quaternion::identity();
+    for (int i = 0; i < 20000; ++i) {
+        Vector3 a = r.inside_unit_sphere() * r.range(0.5f, 40.0f), b = r.on_unit_sphere();
+        Quaternion q = r.rotation();
+        heading = (heading * q).normalized();
+        Vector3 c = Vector3::cross(a, b) + heading * a - Vector3::project_on_plane(b, a);
+        Vector3 d = Vector3::lerp(a, c, r.value()) + Vector3::reflect(b, c.normalized());
+        pos = Vector3::smooth_damp(pos, d, velocity, r.range(0.05f, 1.0f), 50.0f, 1.0f / 60);
+        pos = Vector3::move_towards(pos, c, r.value()) + Vector3::clamp_magnitude(d, 3.0f) * 0.01f;
+        Matrix4x4 m = Matrix4x4::trs(pos, heading, Vector3{1, 2, 0.5f} * r.range(0.1f, 10.0f));
+        Vector3 e = m.multiply_point3x4(a) + (m * m).multiply_vector(b) * Vector3::dot(a, b);
+        h = fnv1a(fnv1a(fnv1a(fnv1a(h, c), d), pos), e);
+        h = fnv1a(fnv1a(h, static_cast<float>(r.range(-1000, 1000))), heading * Vector3::forward());
+    }
+    EXPECT_EQ(h, 0xc13fe27031e58731ULL) << std::hex << h;
 }
 
 TEST(Random, ReseedingRestartsAndSeedsDiffer) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MathPrint.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -64,6 +66,31 @@ TEST(Vector3, AnglesAndTheirSigns) {
         SCOPED_TRACE(testing::PrintToString(c.from) + " -> " + testing::PrintToString(c.to));
         EXPECT_NEAR(Vector3::angle(c.from, c.to), c.unsigned_deg, 1e-3f);
         EXPECT_NEAR(Vector3::signed_angle(c.from, c.to, c.axis), c.signed_deg, 1e-3f);
+    }
+}
+
+// Aim checks compare small angles and "is it behind me" checks compare angles near 180: both
+// must come out as the turn between the two directions, not as zero or some degrees off.
+TEST(Vector3, AngleIsExactForTinyAndNearlyOppositeTurns) {
+    const Vector3 froms[] = {Vector3::right(), {3, -2, 7}, {-0.1f, 0.02f, 0.05f}};
+    const double degrees[] = {1e-2, 1e-3, 3e-2, 0.5, 45, 90, 135, 179.5, 179.97, 179.99, 179.999};
+    for (const Vector3& from : froms) {
+        math_test::DVec n = math_test::to_double(from), up{0, 1, 0};
+        double len = std::sqrt(math_test::ddot(n, n));
+        n = {n.x / len, n.y / len, n.z / len};
+        math_test::DVec p = math_test::dcross(n, up);
+        double pl = std::sqrt(math_test::ddot(p, p));
+        for (double deg : degrees) {
+            double a = deg * 3.14159265358979323846 / 180, c = std::cos(a) * 4, s = std::sin(a) * 4 / pl;
+            Vector3 to{float(n.x * c + p.x * s), float(n.y * c + p.y * s), float(n.z * c + p.z * s)};
+            double expected = math_test::exact_angle(from, to);
+            SCOPED_TRACE(testing::PrintToString(from) + " -> " + testing::PrintToString(to));
+            EXPECT_NEAR(Vector3::angle(from, to), expected, 3e-5);
+            // Turning from `from` towards `to` is positive about their cross product.
+            Vector3 axis = Vector3::cross(from, to);
+            EXPECT_NEAR(Vector3::signed_angle(from, to, axis), expected, 3e-5);
+            EXPECT_NEAR(Vector3::signed_angle(from, to, -axis), -expected, 3e-5);
+        }
     }
 }
 
@@ -143,8 +170,13 @@ TEST(Vector3, SmoothDampLimitsSpeedAndHoldsWhenPaused) {
         pos = next;
     }
     EXPECT_GT(pos.magnitude(), 4.0f);
-    EXPECT_TRUE(Vector3::smooth_damp(pos, target, velocity, 0.5f, 2.0f, 0.0f) == pos);
-    EXPECT_TRUE(Vector3::smooth_damp(target, target, velocity, 0.5f, 2.0f, 0.0f) == target);
+    // Paused: not even an ulp of drift, and the spring keeps its speed for when time runs again.
+    const Vector3 held_velocity = velocity;
+    for (const Vector3& at : {pos, target, Vector3{0.1f, -7.3f, 1e4f}}) {
+        Vector3 out = Vector3::smooth_damp(at, target, velocity, 0.5f, 2.0f, 0.0f);
+        EXPECT_TRUE(out.x == at.x && out.y == at.y && out.z == at.z) << testing::PrintToString(out);
+    }
+    EXPECT_TRUE(velocity.x == held_velocity.x && velocity.y == held_velocity.y && velocity.z == held_velocity.z);
     EXPECT_TRUE(math_test::finite(velocity));
 }
 
