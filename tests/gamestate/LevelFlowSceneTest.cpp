@@ -58,7 +58,7 @@ protected:
         std::string error;
         ASSERT_TRUE(tw.assets().load_file(assets / "catalog.json", error)) << error;
         std::string scene;
-        ASSERT_TRUE(engine::scene::read_text_file(assets / "scenes/test/LevelFlow.json", scene, error)) << error;
+        ASSERT_TRUE(engine::read_text_file(assets / "scenes/test/LevelFlow.json", scene, error)) << error;
         // The continue button reloads "GamePlay": here that is the test scene itself.
         tw.scenes().add_scene("GamePlay", scene);
         ASSERT_TRUE(tw.scenes().load_scene_now("GamePlay")) << tw.scenes().last_error();

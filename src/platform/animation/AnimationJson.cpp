@@ -15,6 +15,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/AssetCatalog.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -137,23 +138,11 @@ AnimationCurve curve(const json& v, const std::string& place) {
 }
 
 json parse(std::string_view json_text) {
-    try {
-        return json::parse(json_text.begin(), json_text.end());
-    } catch (const json::parse_error& e) {
-        // Line and column of the byte where the parser stopped, as an editor counts them.
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < json_text.size(); ++i) {
-            if (json_text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        throw LoadError{fmt::format("line {}, column {}: not valid JSON: {}", line, column, what)};
-    }
+    json doc;
+    JsonSyntaxError bad;
+    if (!parse_json(json_text, doc, bad))
+        throw LoadError{fmt::format("line {}, column {}: not valid JSON: {}", bad.line, bad.column, bad.reason)};
+    return doc;
 }
 
 /// The file's text, or the text itself when it starts with '{'; `source` is set to name it.

@@ -46,7 +46,7 @@ int run_headless(const CommandLine& cl, const std::vector<GameModule>& game_modu
     if (!cl.script.empty()) {
         std::string text, error;
         std::optional<std::vector<ScriptEvent>> parsed;
-        if (scene::read_text_file(cl.script, text, error)) parsed = parse_run_script(text, cl.script, error);
+        if (read_text_file(cl.script, text, error)) parsed = parse_run_script(text, cl.script, error);
         if (!parsed) {
             log_error("{}", error);
             return exit_bad_arguments;

@@ -64,13 +64,13 @@ std::vector<std::string> AssetCatalog::kinds() const {
 
 bool AssetCatalog::load_file(const std::filesystem::path& file, std::string& error) {
     std::string text;
-    if (!scene::read_text_file(file, text, error)) return false;
+    if (!read_text_file(file, text, error)) return false;
     return load_text(text, file.string(), error);
 }
 
 bool AssetCatalog::load_text(std::string_view json_text, const std::string& source, std::string& error) {
     json doc;
-    if (!scene::parse_json(json_text, source, doc, error)) return false;
+    if (!parse_json(json_text, source, doc, error)) return false;
     if (!doc.is_object()) {
         error = source + ": expected an object of asset kinds, got " + scene::describe_json(doc);
         return false;
@@ -154,7 +154,7 @@ std::shared_ptr<Prefab> AssetCatalog::prefab(std::string_view name, std::string&
     } else if (!root_.empty()) {
         std::filesystem::path file = root_ / "prefabs" / (std::string(name) + ".json");
         std::string why;
-        if (!scene::read_text_file(file, text, why)) {
+        if (!read_text_file(file, text, why)) {
             error = "no prefab named \"" + std::string(name) + "\" (" + why + ")";
             return nullptr;
         }

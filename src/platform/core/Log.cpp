@@ -21,6 +21,14 @@ LogState& state() {
 
 }  // namespace
 
+std::string clip_for_message(std::string_view input, size_t limit) {
+    if (input.size() <= limit) return std::string(input);
+    size_t cut = limit > 3 ? limit - 3 : 0;
+    // Cut before a UTF-8 continuation byte, never inside a character.
+    while (cut > 0 && (static_cast<unsigned char>(input[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(input.substr(0, cut)) + "... (" + std::to_string(input.size()) + " characters)";
+}
+
 std::string_view log_level_name(LogLevel level) {
     switch (level) {
         case LogLevel::debug:

@@ -19,6 +19,10 @@ struct LogEntry {
 
 std::string_view log_level_name(LogLevel level);
 
+/// Outside input echoed in a message, cut to a readable length: a key or value longer
+/// than `limit` characters keeps its start and says how long it was.
+std::string clip_for_message(std::string_view input, size_t limit = 60);
+
 /// Writes one line to every capture and, at or above the echo level, to stderr.
 void log_write(LogLevel level, std::string text);
 

@@ -3,11 +3,7 @@
 // the entry points that turn every error into one message with its place.
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <utility>
 
 #include "platform/core/AssetCatalog.h"
@@ -321,50 +317,6 @@ std::shared_ptr<const ScenePlan> prepare_document(std::string_view text, std::st
 
 }  // namespace
 
-// --- shared helpers ------------------------------------------------------------------------
-
-bool parse_json(std::string_view text, const std::string& source, json& out, std::string& error) {
-    try {
-        out = json::parse(text.begin(), text.end());
-        return true;
-    } catch (const json::parse_error& e) {
-        // e.byte counts the characters read, the offending one included (the end of the
-        // input counts as one more).
-        size_t line = 1, column = 0;
-        for (size_t i = 0; i < e.byte; ++i) {
-            if (i < text.size() && text[i] == '\n') {
-                ++line;
-                column = 0;
-            } else {
-                ++column;
-            }
-        }
-        if (column == 0) column = 1;
-        std::string detail = e.what();
-        if (size_t at = detail.find("column "); at != std::string::npos)
-            if (size_t colon = detail.find(": ", at); colon != std::string::npos) detail = detail.substr(colon + 2);
-        error = source + ", line " + std::to_string(line) + ", column " + std::to_string(column) +
-                ": malformed JSON: " + detail;
-        return false;
-    }
-}
-
-bool read_text_file(const std::filesystem::path& file, std::string& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot read (" + std::strerror(errno) + ")";
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        error = file.string() + ": cannot read (read error)";
-        return false;
-    }
-    out = std::move(s).str();
-    return true;
-}
-
 std::shared_ptr<const ScenePlan> prepare_prefab_text(std::string_view text, std::string source, AssetCatalog* catalog,
                                                      std::string& error) {
     return prepare_document(text, std::move(source), catalog, true, error);
@@ -382,7 +334,7 @@ std::shared_ptr<const scene::ScenePlan> prepare_scene_text(std::string_view json
 std::shared_ptr<const scene::ScenePlan> prepare_scene_file(const std::filesystem::path& file, AssetCatalog* catalog,
                                                            std::string& error) {
     std::string text;
-    if (!scene::read_text_file(file, text, error)) return nullptr;
+    if (!read_text_file(file, text, error)) return nullptr;
     return prepare_scene_text(text, file.string(), catalog, error);
 }
 

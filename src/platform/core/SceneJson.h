@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Json.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/ScenePlan.h"
 
@@ -17,12 +18,6 @@ namespace engine {
 class AssetCatalog;
 
 namespace scene {
-
-/// Parses `text`; on malformed JSON answers false with "<source>, line L, column C: malformed JSON: ...".
-bool parse_json(std::string_view text, const std::string& source, nlohmann::ordered_json& out, std::string& error);
-
-/// The whole file, or false with "<file>: cannot read (<reason>)".
-bool read_text_file(const std::filesystem::path& file, std::string& out, std::string& error);
 
 /// "string \"fast\"", "number 3.5", "an object"...: what a value is, for "expected X, got Y".
 std::string describe_json(const nlohmann::ordered_json& j);

@@ -20,13 +20,13 @@ SceneManager::SceneManager(World& world, std::filesystem::path assets_root)
 bool SceneManager::load_build_list(std::string& error) {
     const std::filesystem::path file = root_ / "build.json";
     std::string text;
-    if (!scene::read_text_file(file, text, error)) return false;
+    if (!read_text_file(file, text, error)) return false;
     return load_build_list_text(text, file.string(), error);
 }
 
 bool SceneManager::load_build_list_text(std::string_view json_text, const std::string& source, std::string& error) {
     json doc;
-    if (!scene::parse_json(json_text, source, doc, error)) return false;
+    if (!parse_json(json_text, source, doc, error)) return false;
     auto bad = [&](const std::string& where, const std::string& what) {
         error = source + (where.empty() ? "" : ", " + where) + ": " + what;
         return false;

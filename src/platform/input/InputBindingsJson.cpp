@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputBindings.h"
 
@@ -124,9 +125,11 @@ InputBindings read(const json& root) {
 }  // namespace
 
 std::optional<InputBindings> parse_input_bindings(std::string_view text, const std::string& origin) {
-    json root = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (root.is_discarded()) {
-        log_error("input bindings {}: not valid JSON; the built-in bindings stay", origin);
+    json root;
+    JsonSyntaxError bad;
+    if (!parse_json(text, root, bad, {.comments = true})) {
+        log_error("input bindings {}, line {}, column {}: not valid JSON ({}); the built-in bindings stay", origin,
+                  bad.line, bad.column, bad.reason);
         return std::nullopt;
     }
     try {

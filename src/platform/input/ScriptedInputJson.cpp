@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -106,9 +107,10 @@ void add_event(ScriptedInput& script, const json& e) {
 }  // namespace
 
 std::optional<ScriptedInput> ScriptedInput::parse(std::string_view json_text, const std::string& origin) {
-    json root = json::parse(json_text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (root.is_discarded()) {
-        log_error("input script {}: not valid JSON", origin);
+    json root;
+    JsonSyntaxError bad;
+    if (!parse_json(json_text, root, bad, {.comments = true})) {
+        log_error("input script {}, line {}, column {}: not valid JSON ({})", origin, bad.line, bad.column, bad.reason);
         return std::nullopt;
     }
     if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {

@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ControllerErrorTest,
     ::testing::Values(
         BadData{"bad_json", "{\n  \"layers\": [}", "guard.json: line 2, column 14: not valid JSON"},
+        BadData{"number_out_of_range", "{\"layers\": [1e400]}",
+                "guard.json: line 1, column 13: not valid JSON: number 1e400 is beyond the range of a double"},
         BadData{"unknown_root_key", R"({"layer": []})",
                 "guard.json: unknown key \"layer\" (expected one of: name, parameters, layers)"},
         BadData{"no_layers", R"({})", "guard.json: missing \"layers\""},

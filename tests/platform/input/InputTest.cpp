@@ -320,7 +320,9 @@ TEST_P(BadBindingFiles, AreReportedWithTheirPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadBindingFiles,
-    ::testing::Values(BadBindings{"not_json", "{axes:", "bindings.json: not valid JSON"},
+    ::testing::Values(BadBindings{"not_json", "{axes:", "bindings.json, line 1, column 2: not valid JSON"},
+                      BadBindings{"number_out_of_range", R"({"axes": {"H": {"gravity": 1e400}}})",
+                                  "bindings.json, line 1, column 28: not valid JSON (number 1e400 is beyond"},
                       BadBindings{"unknown_key", R"({"buttons": {"X": [{"key": "Spacebar"}]}})",
                                   "bindings.json, buttons.X[0].key: unknown key \"Spacebar\""},
                       BadBindings{"one_key_pair", R"({"axes": {"H": {"bindings": [{"keys": ["A"]}]}}})",
@@ -365,6 +367,8 @@ TEST(InputScriptFile, BadEventNamesItsIndex) {
     EXPECT_TRUE(w.log().contains("input script run.json, events[1]: no action"));
     EXPECT_FALSE(ScriptedInput::parse(R"({"events": [{"frame": 0, "press": "D"}]})", "run.json"));
     EXPECT_TRUE(w.log().contains("\"frame\" expects a frame number from 1"));
+    EXPECT_FALSE(ScriptedInput::parse(R"({"events": [{"frame": 1e400}]})", "run.json"));
+    EXPECT_TRUE(w.log().contains("input script run.json, line 1, column 23: not valid JSON (number 1e400"));
 }
 
 }  // namespace

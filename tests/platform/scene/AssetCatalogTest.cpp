@@ -68,6 +68,8 @@ TEST(AssetCatalogTest, ABadFileAddsNothing) {
          "c.json, AudioClip \"A\", length: expected a number, got string \"long\""},
         {R"({"Material": ["A"]})", "c.json, Material: expected an object of named assets, got an array of 1"},
         {"{\"Material\": {", "c.json, line 1, column 15: malformed JSON: "},
+        {R"({"AudioClip": {"A": {"length": -1e999}})",
+         "c.json, line 1, column 32: malformed JSON: number -1e999 is beyond the range of a double"},
     };
     for (const auto& [text, message] : cases) {
         TestWorld w;

@@ -27,6 +27,9 @@ struct BadData {
 const BadData cases[] = {
     {"malformed JSON gives line and column", "{\"objects\": [\n  {\"id\": \"a\",\n   \"name\": }\n]}",
      "fixture.json, line 3, column 12: malformed JSON: syntax error while parsing value", true},
+    {"a number beyond the double range is malformed JSON at its place",
+     "{\"objects\": [\n {\"id\": \"a\", \"position\": [1e400, 0, 0]}]}",
+     "fixture.json, line 2, column 27: malformed JSON: number 1e400 is beyond the range of a double", true},
     {"not a scene", "[]", "fixture.json: expected an object with an \"objects\" array, got an array of 0"},
     {"unknown top-level key", R"({"objects": [], "object": []})",
      "fixture.json: unknown key \"object\" (a scene file has only \"objects\")"},

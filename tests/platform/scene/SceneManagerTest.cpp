@@ -160,6 +160,8 @@ TEST(BuildListTest, BadListsAreRefusedWhole) {
         {R"({"scenes": [3]})", "build.json, scenes[0]: expected a scene name or {\"name\", \"file\"}, got number 3"},
         {R"({"scenes": [{"name": "A", "path": "x"}]})",
          "build.json, scenes[0]: a scene entry takes \"name\" and \"file\" (strings)"},
+        {R"({"scenes": [], "x": 1e400})",
+         "build.json, line 1, column 21: malformed JSON: number 1e400 is beyond the range of a double"},
     };
     for (const auto& [text, message] : cases) {
         TestWorld w;

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
-#include "platform/sdk/common/TextPlace.h"
 
 namespace engine::sdk {
 
@@ -128,21 +128,21 @@ SdkSettingsFile SdkSettingsFile::read(const std::filesystem::path& data_folder) 
     buffer << in.rdbuf();
     const std::string text = buffer.str();
 
-    try {
-        json root = json::parse(text);
-        if (!root.is_object()) {
-            log_error(
-                "{}: expected an object with the sections \"analytics\", \"remote_config\" and \"ads\", "
-                "found {}; every SDK uses its default settings",
-                doc->path.string(), shown(root));
-            return file;
-        }
-        doc->root = std::move(root);
-    } catch (const json::parse_error& e) {
-        auto [line, column] = line_and_column(text, e.byte);
-        log_error("{}:{}:{}: malformed JSON ({}); every SDK uses its default settings", doc->path.string(), line,
-                  column, json_error_reason(e.what()));
+    json root;
+    JsonSyntaxError bad;
+    if (!parse_json(text, root, bad)) {
+        log_error("{}:{}:{}: malformed JSON ({}); every SDK uses its default settings", doc->path.string(), bad.line,
+                  bad.column, bad.reason);
+        return file;
     }
+    if (!root.is_object()) {
+        log_error(
+            "{}: expected an object with the sections \"analytics\", \"remote_config\" and \"ads\", "
+            "found {}; every SDK uses its default settings",
+            doc->path.string(), shown(root));
+        return file;
+    }
+    doc->root = std::move(root);
     return file;
 }
 

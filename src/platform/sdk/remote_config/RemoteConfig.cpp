@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/common/TaskThread.h"
-#include "platform/sdk/common/TextPlace.h"
 
 namespace engine::sdk {
 
@@ -49,12 +49,10 @@ std::optional<Values> read_remote_file(const std::filesystem::path& path) {
     buffer << in.rdbuf();
     const std::string text = buffer.str();
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        auto [line, column] = line_and_column(text, e.byte);
-        log_warning("remote config: {}:{}:{}: malformed JSON ({}); the fetch fails", path.string(), line, column,
-                    json_error_reason(e.what()));
+    JsonSyntaxError bad;
+    if (!parse_json(text, root, bad)) {
+        log_warning("remote config: {}:{}:{}: malformed JSON ({}); the fetch fails", path.string(), bad.line,
+                    bad.column, bad.reason);
         return std::nullopt;
     }
     if (!root.is_object()) {

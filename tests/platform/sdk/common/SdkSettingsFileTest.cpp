@@ -57,6 +57,14 @@ TEST_F(SettingsFileTest, MalformedFileIsOneErrorWithLineAndColumnAndReadsAsEmpty
     EXPECT_EQ(log.lines(LogLevel::error).size(), 1u);  // reading sections adds nothing
 }
 
+TEST_F(SettingsFileTest, NumberBeyondTheDoubleRangeIsMalformedAndReadsAsEmpty) {
+    SdkSettingsFile file = write_and_read("{\"ads\": {\"fill_rate\": 1e400}}");
+    auto errors = log.lines(LogLevel::error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("sdk_settings.json:1:23: malformed JSON (number 1e400"), std::string::npos) << errors[0];
+    EXPECT_FALSE(file.section("ads").number("fill_rate"));
+}
+
 TEST_F(SettingsFileTest, WrongValuesAreErrorsNamingSectionAndKey) {
     SdkSettingsFile file = write_and_read(R"({"ads": {"rate": "high", "big": 2.0, "whole": 1.5, "flag": 1,
                                                       "name": 3, "mode": "sometimes"}})");

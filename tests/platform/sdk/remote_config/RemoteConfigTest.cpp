@@ -188,8 +188,9 @@ TEST_F(RemoteConfigTest, EachOutcomeGivesItsTaskStatusAndFetchInformation) {
 }
 
 TEST_F(RemoteConfigTest, MalformedRemoteFileFailsWithAnErrorAndMissingOneServesNothing) {
-    {
-        write_remote("{\"AdDelay\": 5,,}");
+    for (const auto& [text, place] : {std::pair{"{\"AdDelay\": 5,,}", "remote_config.json:1:15:"},
+                                      std::pair{"{\"AdDelay\": 1e400}", "remote_config.json:1:13:"}}) {
+        write_remote(text);
         LogCapture log;
         RemoteConfig sdk(settings());
         sdk.set_defaults(game_defaults());
@@ -198,7 +199,7 @@ TEST_F(RemoteConfigTest, MalformedRemoteFileFailsWithAnErrorAndMissingOneServesN
         sdk.wait_idle();
         EXPECT_EQ(done.result(), TaskStatus::faulted);
         EXPECT_EQ(sdk.fetch_info().last_failure_reason, FetchFailureReason::error);
-        EXPECT_TRUE(log.contains("remote_config.json:1:15:")) << log.lines().back();
+        EXPECT_TRUE(log.contains(place)) << log.lines().back();
         EXPECT_FALSE(sdk.activate());
         EXPECT_EQ(sdk.value("AdDelay").double_value(), 60);
     }
