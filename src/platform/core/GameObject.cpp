@@ -83,10 +83,10 @@ int GameObject::component_index(const Component& c) const {
 }
 
 int GameObject::deliver(const MessageName& message, const MessageArg& arg) {
-    if (!active_in_hierarchy_) return 0;
+    // The caller keeps the world's objects allocated. Index loop: a receiver may add
+    // components; a receiver that deactivates or destroys its object ends the delivery.
     int answered = 0;
-    // Index loop: a receiver may add components while the message is delivered.
-    for (size_t i = 0; i < components_.size(); ++i) {
+    for (size_t i = 0; i < components_.size() && active_in_hierarchy_ && alive(); ++i) {
         Component& c = *components_[i];
         if (c.dead_) continue;
         const OpDesc* op = c.type().op(message);
@@ -115,6 +115,7 @@ void GameObject::send_message(const MessageName& message, Required required) {
 }
 
 void GameObject::send_message(const MessageName& message, const MessageArg& arg, Required required) {
+    const World::KeepAllocated keep(*world_);
     if (deliver(message, arg) == 0 && required == Required::yes) {
         log_error("message \"{}\" has no receiver on object \"{}\"", message.str(), name_);
     }
@@ -125,8 +126,10 @@ void GameObject::send_message_upwards(std::string_view message, Required require
 }
 
 void GameObject::send_message_upwards(const MessageName& message, const MessageArg& arg, Required required) {
+    const World::KeepAllocated keep(*world_);
     int answered = 0;
-    for (Transform* t = transform_; t != nullptr; t = t->parent()) answered += t->game_object().deliver(message, arg);
+    for (Transform* t = transform_; t != nullptr && t->game_object().alive(); t = t->parent())
+        answered += t->game_object().deliver(message, arg);
     if (answered == 0 && required == Required::yes) {
         log_error("message \"{}\" has no receiver on object \"{}\" or its parents", message.str(), name_);
     }
@@ -137,12 +140,14 @@ void GameObject::broadcast_message(std::string_view message, Required required) 
 }
 
 void GameObject::broadcast_message(const MessageName& message, const MessageArg& arg, Required required) {
+    const World::KeepAllocated keep(*world_);
     int answered = 0;
     std::vector<GameObject*> stack{this};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         answered += o->deliver(message, arg);
+        if (!o->alive()) continue;  // destroyed by a receiver: its children went with it
         const auto& kids = o->transform_->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->game_object());
     }

@@ -196,6 +196,12 @@ void World::run_phase(const std::vector<Behaviour*>& list, void (Behaviour::*mom
 // --- frame loop ------------------------------------------------------------------
 
 void World::step_frame(float unscaled_dt) {
+    step_frame_phases(unscaled_dt);
+    compact();
+}
+
+void World::step_frame_phases(float unscaled_dt) {
+    const KeepAllocated keep(*this);
     time_.begin_frame(unscaled_dt);
 
     // 1. Input and outside work.
@@ -240,7 +246,6 @@ void World::step_frame(float unscaled_dt) {
         work.swap(end_of_frame_work_);
         for (auto& w : work) w(*this);
     }
-    compact();
 }
 
 void World::step_frames(int count, float dt) {
@@ -465,8 +470,12 @@ void World::destroy_component_now(Component& c) {
     needs_compact_ = true;
 }
 
+World::KeepAllocated::~KeepAllocated() {
+    if (--world_.keep_allocated_ == 0) world_.compact();
+}
+
 void World::compact() {
-    if (!needs_compact_) return;
+    if (!needs_compact_ || keep_allocated_ > 0) return;
     needs_compact_ = false;
     auto dead = [](Behaviour* b) { return b->dead_; };
     std::erase_if(update_list_, dead);

@@ -141,11 +141,26 @@ private:
     void activate(GameObject& object);
     void deactivate(GameObject& object);
 
+    /// While anything runs game code over the world's objects (a frame, a message's
+    /// delivery), destroyed objects stay allocated, only marked dead: a handler that
+    /// loads a scene at once must not free what the loop around it still reads.
+    class KeepAllocated {
+    public:
+        explicit KeepAllocated(World& world) : world_(world) { ++world_.keep_allocated_; }
+        ~KeepAllocated();
+        KeepAllocated(const KeepAllocated&) = delete;
+        KeepAllocated& operator=(const KeepAllocated&) = delete;
+
+    private:
+        World& world_;
+    };
+
     static bool by_scene_order(const Behaviour* a, const Behaviour* b);
     /// The heap of delayed calls keeps the soonest (due, seq) on top.
     static bool runs_later(const Invoke& a, const Invoke& b);
     void register_behaviour(Behaviour& b);
     void merge_new_behaviours();
+    void step_frame_phases(float unscaled_dt);
     void run_starts();
     void run_physics_steps();
     void run_phase(const std::vector<Behaviour*>& list, void (Behaviour::*moment)());
@@ -175,6 +190,7 @@ private:
     uint64_t next_invoke_seq_ = 1;
     std::vector<PendingDestroy> destroy_queue_;
     bool needs_compact_ = false;
+    int keep_allocated_ = 0;
     std::vector<std::function<void(World&)>> end_of_frame_work_;
     std::vector<GameObject*> batch_objects_;
     int batch_depth_ = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SceneManager.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -173,6 +174,64 @@ TEST_F(MessageTest, DelayedCallsDueInOneFrameRunInTheOrderTheyFallDue) {
     w.step(4, 0.25f);
     EXPECT_EQ(s.order, "BCABCC") << "C cancelled itself";
     EXPECT_FALSE(s.is_invoking());
+}
+
+// A receiver that does something drastic to the world while the message is delivered.
+class Drastic : public Behaviour {
+public:
+    enum class Act { load_scene_now, deactivate, disable_self };
+    Act act = Act::deactivate;
+    void TakeDamage(int32_t) {
+        switch (act) {
+            case Act::load_scene_now:
+                world().system<SceneManager>()->load_scene_now("Next");
+                break;
+            case Act::deactivate:
+                game_object().set_active(false);
+                break;
+            case Act::disable_self:
+                set_enabled(false);
+                break;
+        }
+    }
+    static void reflect(Registry<Drastic>& r) { r.op("TakeDamage", &Drastic::TakeDamage); }
+};
+
+TEST_F(MessageTest, DeliverySurvivesWhatAReceiverDoes) {
+    struct Case {
+        const char* name;
+        Drastic::Act act;
+        bool later_receiver_gets_it;
+    };
+    const Case cases[] = {
+        {"a scene loaded at once frees nothing the delivery still reads", Drastic::Act::load_scene_now, false},
+        {"a deactivated object's remaining components do not get the message", Drastic::Act::deactivate, false},
+        {"a receiver that disables itself does not stop the others", Drastic::Act::disable_self, true},
+    };
+    for (const Case& c : cases) {
+        for (int how = 0; how < 3; ++how) {  // send, send upwards from a child, broadcast from the parent
+            SCOPED_TRACE(std::string(c.name) + (how == 0 ? " (send)" : how == 1 ? " (upwards)" : " (broadcast)"));
+            TestWorld t;
+            t.scenes().add_scene("Next", R"({"objects": [{"id": "n"}]})");
+            GameObject& parent = t.create("parent");
+            GameObject& child = t.create("child", &parent.transform());
+            GameObject& target = how == 0 ? child : how == 1 ? parent : child;
+            target.add<Drastic>().act = c.act;
+            Receiver& later = target.add<Receiver>();
+            Ref<Receiver> later_ref(&later);
+            if (how == 0) child.send_message("TakeDamage", int32_t{5});
+            if (how == 1) child.send_message_upwards("TakeDamage", int32_t{5});
+            if (how == 2) parent.broadcast_message("TakeDamage", int32_t{5});
+            if (c.act == Drastic::Act::load_scene_now) {
+                EXPECT_FALSE(later_ref) << "the old scene is gone";
+                EXPECT_NE(t->find("n"), nullptr);
+                t.step();
+                EXPECT_EQ(t->object_count(), 1u);
+                continue;
+            }
+            EXPECT_EQ(!later.got.empty(), c.later_receiver_gets_it);
+        }
+    }
 }
 
 TEST_F(MessageTest, InvokeOfAnUnknownOperationIsLogged) {
