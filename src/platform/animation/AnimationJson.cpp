@@ -37,7 +37,7 @@ std::string at(const std::string& place, std::string_view key) {
 
 std::string item(const std::string& place, size_t index, const std::string& name = {}) {
     std::string s = fmt::format("{}[{}]", place, index);
-    if (!name.empty()) s += fmt::format(" \"{}\"", name);
+    if (!name.empty()) s += fmt::format(" \"{}\"", clip_for_message(name));
     return s;
 }
 
@@ -67,7 +67,7 @@ void only_keys(const json& obj, const std::string& place, std::initializer_list<
             continue;
         std::string list;
         for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        fail(place, fmt::format("unknown key \"{}\" (expected one of: {})", key, list));
+        fail(place, fmt::format("unknown key \"{}\" (expected one of: {})", clip_for_message(key), list));
     }
 }
 
@@ -188,7 +188,7 @@ AnimatorParameterType parameter_type(const json& v, const std::string& place) {
     if (t == "int") return AnimatorParameterType::integer;
     if (t == "bool") return AnimatorParameterType::boolean;
     if (t == "trigger") return AnimatorParameterType::trigger;
-    fail(place, fmt::format("unknown parameter type \"{}\" (float, int, bool or trigger)", t));
+    fail(place, fmt::format("unknown parameter type \"{}\" (float, int, bool or trigger)", clip_for_message(t)));
 }
 
 void read_parameters(const json& root, AnimatorController& c) {
@@ -232,7 +232,7 @@ int parameter_index(const AnimatorController& c, const json& v, const std::strin
     const std::string name = text(v, place);
     for (size_t i = 0; i < c.parameters.size(); ++i)
         if (c.parameters[i].name == name) return static_cast<int>(i);
-    fail(place, fmt::format("no parameter \"{}\" (declare it under \"parameters\")", name));
+    fail(place, fmt::format("no parameter \"{}\" (declare it under \"parameters\")", clip_for_message(name)));
 }
 
 AnimatorCondition condition(const AnimatorController& c, const json& v, const std::string& place) {
@@ -257,7 +257,7 @@ AnimatorCondition condition(const AnimatorController& c, const json& v, const st
         cond.mode = mode == "equals" ? AnimatorConditionMode::equals : AnimatorConditionMode::not_equal;
     } else {
         fail(at(place, "mode"),
-             fmt::format("unknown mode \"{}\" (if, ifNot, greater, less, equals or notEqual)", mode));
+             fmt::format("unknown mode \"{}\" (if, ifNot, greater, less, equals or notEqual)", clip_for_message(mode)));
     }
     if (numeric) {
         cond.threshold = number(need(v, "threshold", place), at(place, "threshold"));
@@ -279,7 +279,7 @@ AnimatorTransition transition(const AnimatorController& c, const AnimatorLayer& 
     const std::string to = text(need(v, "to", place), at(place, "to"));
     for (size_t i = 0; i < layer.states.size(); ++i)
         if (layer.states[i].name == to) t.destination = static_cast<int>(i);
-    if (t.destination < 0) fail(at(place, "to"), fmt::format("no state \"{}\" in this layer", to));
+    if (t.destination < 0) fail(at(place, "to"), fmt::format("no state \"{}\" in this layer", clip_for_message(to)));
     if (const json* conds = find(v, "conditions")) {
         array(*conds, at(place, "conditions"));
         for (size_t i = 0; i < conds->size(); ++i)
@@ -412,7 +412,8 @@ void read_layers(const json& root, AnimatorController& c) {
             s.name = text(need(states[si], "name", ip), at(ip, "name"));
             if (s.name.empty() || s.name.front() == '.' || s.name.back() == '.' ||
                 s.name.find("..") != std::string::npos)
-                fail(at(ip, "name"), fmt::format("\"{}\" is no state name (\"State\" or \"Group.State\")", s.name));
+                fail(at(ip, "name"),
+                     fmt::format("\"{}\" is no state name (\"State\" or \"Group.State\")", clip_for_message(s.name)));
             for (const AnimatorState& other : layer.states)
                 if (other.name == s.name) fail(item(sp, si, s.name), "a second state of this name in the layer");
             layer.states.push_back(std::move(s));
@@ -439,7 +440,7 @@ void read_layers(const json& root, AnimatorController& c) {
             auto it = std::find_if(layer.states.begin(), layer.states.end(),
                                    [&](const AnimatorState& s) { return s.name == name; });
             if (it == layer.states.end())
-                fail(at(place, "defaultState"), fmt::format("no state \"{}\" in this layer", name));
+                fail(at(place, "defaultState"), fmt::format("no state \"{}\" in this layer", clip_for_message(name)));
             layer.default_state = static_cast<int>(it - layer.states.begin());
         }
         c.layers.push_back(std::move(layer));
@@ -454,7 +455,7 @@ WrapMode wrap_mode(const json& v, const std::string& place) {
     if (m == "Loop") return WrapMode::loop;
     if (m == "PingPong") return WrapMode::ping_pong;
     if (m == "ClampForever") return WrapMode::clamp_forever;
-    fail(place, fmt::format("unknown wrap mode \"{}\" (Once, Loop, PingPong or ClampForever)", m));
+    fail(place, fmt::format("unknown wrap mode \"{}\" (Once, Loop, PingPong or ClampForever)", clip_for_message(m)));
 }
 
 std::shared_ptr<AnimatorController> controller_from(const json& root, const std::string& fallback_name) {

@@ -176,7 +176,7 @@ private:
             } else if (key == "rotation") {
                 o.rotation = r.quat(v);
             } else if (key == "scale") {
-                o.scale = v.is_number() ? Vector3::one() * static_cast<float>(r.number(v)) : r.vec3(v);
+                o.scale = v.is_number() ? Vector3::one() * r.float_number(v) : r.vec3(v);
             } else if (key == "parent") {
                 o.parent = parent_of(v);
             } else if (key == "keep_across_scenes") {

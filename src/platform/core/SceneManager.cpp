@@ -34,7 +34,8 @@ bool SceneManager::load_build_list_text(std::string_view json_text, const std::s
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         return bad("", "expected {\"scenes\": [...]} listing the scenes in build order");
     for (const auto& [key, v] : doc.items())
-        if (key != "scenes") return bad("", "unknown key \"" + key + "\" (a build list has only \"scenes\")");
+        if (key != "scenes")
+            return bad("", "unknown key \"" + clip_for_message(key) + "\" (a build list has only \"scenes\")");
     std::vector<SceneEntry> list;
     const json& scenes = doc["scenes"];
     for (size_t i = 0; i < scenes.size(); ++i) {

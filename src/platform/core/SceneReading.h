@@ -72,6 +72,7 @@ public:
     bool boolean(const json& j);
     int64_t whole(const json& j, int64_t lo, int64_t hi);
     double number(const json& j);
+    float float_number(const json& j);
     std::string text(const json& j);
     Vector3 vec3(const json& j);
     /// [x, y, z] Euler degrees, or [x, y, z, w].

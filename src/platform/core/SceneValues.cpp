@@ -9,6 +9,7 @@
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/EventList.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneJson.h"
 #include "platform/core/SceneReading.h"
 #include "platform/core/Transform.h"
@@ -21,11 +22,12 @@ std::string plain(std::string_view name) {
     return std::string(cut == std::string_view::npos ? name : name.substr(cut + 2));
 }
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Ids, keys and names come from the data: a 10 MB key is cut, not echoed whole.
+std::string in_quotes(std::string_view s) { return "\"" + clip_for_message(s, 80) + "\""; }
 
 std::string object_place(const std::string& id, const std::string& name) {
     std::string p = "object " + in_quotes(id);
-    if (!name.empty() && name != id) p += " (" + name + ")";
+    if (!name.empty() && name != id) p += " (" + clip_for_message(name, 80) + ")";
     return p;
 }
 
@@ -34,7 +36,7 @@ std::string index_segment(size_t i) { return "[" + std::to_string(i) + "]"; }
 void Place::fail(std::string_view what) const {
     std::string m = file;
     if (!object.empty()) m += ", " + object;
-    if (!path.empty()) m += ", " + path;
+    if (!path.empty()) m += ", " + clip_for_message(path, 200);
     m += ": ";
     m += what;
     throw LoadError(m);
@@ -56,11 +58,8 @@ Value Reader::read(const TypeDesc& t, const json& j) {
             return Value{whole(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())};
         case ValueKind::Int64:
             return Value{whole(j, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max())};
-        case ValueKind::Float: {
-            double d = number(j);
-            if (std::fabs(d) > FLT_MAX) fail("expected a number within the float range, got " + describe_json(j));
-            return Value{d};
-        }
+        case ValueKind::Float:
+            return Value{static_cast<double>(float_number(j))};
         case ValueKind::Double:
             return Value{number(j)};
         case ValueKind::String:
@@ -140,7 +139,8 @@ int64_t Reader::whole(const json& j, int64_t lo, int64_t hi) {
     if (j.is_number_float()) {
         double d = j.get<double>();
         if (std::floor(d) != d) fail("expected a whole number, got " + describe_json(j));
-        if (d < static_cast<double>(lo) || d > static_cast<double>(hi)) fail(range());
+        // hi + 1 is a power of two, exact as a double (hi itself rounds up to it for int64).
+        if (d < static_cast<double>(lo) || d >= static_cast<double>(hi) + 1.0) fail(range());
         return static_cast<int64_t>(d);
     }
     fail("expected a whole number, got " + describe_json(j));
@@ -149,6 +149,12 @@ int64_t Reader::whole(const json& j, int64_t lo, int64_t hi) {
 double Reader::number(const json& j) {
     if (!j.is_number()) fail("expected a number, got " + describe_json(j));
     return j.get<double>();
+}
+
+float Reader::float_number(const json& j) {
+    double d = number(j);
+    if (std::fabs(d) > FLT_MAX) fail("expected a number within the float range, got " + describe_json(j));
+    return static_cast<float>(d);
 }
 
 std::string Reader::text(const json& j) {
@@ -375,7 +381,10 @@ std::vector<float> Reader::floats(const json& j, size_t min, size_t max, const c
     out.reserve(j.size());
     for (const auto& e : j) {
         if (!e.is_number()) fail("expected " + std::string(shape) + " of numbers, got " + describe_json(j));
-        out.push_back(e.get<float>());
+        const double d = e.get<double>();
+        if (std::fabs(d) > FLT_MAX)
+            fail("expected " + std::string(shape) + " of numbers within the float range, got " + describe_json(e));
+        out.push_back(static_cast<float>(d));
     }
     return out;
 }

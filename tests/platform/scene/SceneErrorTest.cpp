@@ -66,6 +66,17 @@ const BadData cases[] = {
     {"int out of range", PROBE(R"({"count": 3000000000})"),
      "fixture.json, object \"g\" (Guard 1), SceneProbe.count: expected a whole number from -2147483648 to "
      "2147483647, got number 3000000000"},
+    {"int64 given 2^63 as a double", PROBE(R"({"big": 9223372036854775808.0})"),
+     "fixture.json, object \"g\" (Guard 1), SceneProbe.big: expected a whole number from -9223372036854775808 to "
+     "9223372036854775807, got number 9.223372036854776e+18"},
+    {"vector beyond the float range", PROBE(R"({"offset": [0, 1e39, 0]})"),
+     "fixture.json, object \"g\" (Guard 1), SceneProbe.offset: expected [x, y, z] of numbers within the float "
+     "range, got number 1e+39"},
+    {"colour beyond the float range", PROBE(R"({"tint": [1, 1, -1e39]})"),
+     "fixture.json, object \"g\" (Guard 1), SceneProbe.tint: expected [r, g, b], [r, g, b, a] or "
+     "\"#RRGGBB(AA)\" of numbers within the float range, got number -1e+39"},
+    {"scale beyond the float range", R"({"objects": [{"id": "a", "scale": 1e39}]})",
+     "fixture.json, object \"a\", scale: expected a number within the float range, got number 1e+39"},
     {"unknown enum name", PROBE(R"({"mood": "Angry"})"),
      "fixture.json, object \"g\" (Guard 1), SceneProbe.mood: expected one of Calm, Alert, Hunting (or its "
      "number), "
@@ -185,6 +196,24 @@ TEST(SceneErrorTest, EachBadInputGivesItsMessageAndLeavesTheWorldAlone) {
         w.step();  // the world runs on as before
         EXPECT_TRUE(bystander.alive()) << c.what;
         EXPECT_EQ(w->object_count(), before) << c.what;
+    }
+}
+
+TEST(SceneErrorTest, EchoedInputIsCutToAReadableLength) {
+    const std::string huge(100'000, 'k');
+    const std::string cases[] = {
+        R"({"objects": [{"id": "a", ")" + huge + R"(": 1}]})",
+        R"({"objects": [{"id": "a", "components": [{"type": "Marker", "fields": {")" + huge + R"(": 1}}]}]})",
+        R"({"objects": [{"id": "a", "components": [{"type": ")" + huge + R"("}]}]})",
+        R"({"objects": [{"id": "a", "name": ")" + huge + R"(", "tag": 3}]})",
+    };
+    for (const std::string& text : cases) {
+        TestWorld w;
+        register_scene_test_types();
+        auto r = w.load(text);
+        ASSERT_FALSE(r.ok);
+        EXPECT_LT(r.error.size(), 600u) << r.error.substr(0, 600);
+        EXPECT_NE(r.error.find("kkk... (100000 characters)"), std::string::npos) << r.error.substr(0, 600);
     }
 }
 
