@@ -198,6 +198,7 @@ int ClipPlayer::resolve_property(const std::string& property, std::string& why) 
         return -1;
     }
     const std::string type_name = rest.substr(0, dot);
+    if (type_name == "Transform") return resolve_pose_channel(*t, std::string_view(rest).substr(dot + 1), why);
     Component* component = nullptr;
     for (const auto& c : t->game_object().components())
         if (c->type().name == type_name && c->alive()) {
@@ -242,6 +243,50 @@ int ClipPlayer::resolve_property(const std::string& property, std::string& why) 
     target.is_double = type->kind == ValueKind::Double;
     targets_.push_back(target);
     return static_cast<int>(targets_.size() - 1);
+}
+
+int ClipPlayer::resolve_pose_channel(Transform& t, std::string_view channel, std::string& why) {
+    static constexpr std::string_view groups[] = {"localPosition", "localEulerAngles", "localScale"};
+    int index = -1;
+    for (int g = 0; g < 3 && index < 0; ++g)
+        for (int axis = 0; axis < 3; ++axis) {
+            const char name[2] = {static_cast<char>('x' + axis), 0};
+            if (channel.size() == groups[g].size() + 2 && channel.starts_with(groups[g]) &&
+                channel[groups[g].size()] == '.' && channel.substr(groups[g].size() + 1) == name) {
+                index = g * 3 + axis;
+                break;
+            }
+        }
+    if (index < 0) {
+        why = "a transform animates localPosition, localEulerAngles or localScale, each .x, .y or .z";
+        return -1;
+    }
+    for (size_t i = 0; i < targets_.size(); ++i)
+        if (targets_[i].channel == index && targets_[i].owner.get() == &t) return static_cast<int>(i);
+    Target target;
+    target.owner.reset(&t);
+    target.channel = index;
+    targets_.push_back(target);
+    return static_cast<int>(targets_.size() - 1);
+}
+
+void ClipPlayer::write_pose(Transform& t, int channel, float value) {
+    const int axis = channel % 3;
+    if (channel < 3) {
+        Vector3 p = t.local_position();
+        p[axis] = value;
+        t.set_local_position(p);
+    } else if (channel >= 6) {
+        Vector3 s = t.local_scale();
+        s[axis] = value;
+        t.set_local_scale(s);
+    } else {
+        auto it = std::find_if(euler_writes_.begin(), euler_writes_.end(),
+                               [&](const EulerWrite& w) { return w.transform == &t; });
+        if (it == euler_writes_.end()) it = euler_writes_.insert(euler_writes_.end(), EulerWrite{&t, {}, 0});
+        it->angles[axis] = value;
+        it->mask |= static_cast<uint8_t>(1u << axis);
+    }
 }
 
 void ClipPlayer::resolve(ClipState& s) {
@@ -336,14 +381,23 @@ void ClipPlayer::write_fields() {
             t.remaining -= share;
         }
     }
+    euler_writes_.clear();
     for (Target& t : targets_) {
         if (t.remaining >= 1.0f || !t.owner) continue;
         const float v = t.value / (1.0f - t.remaining);
-        if (t.is_double) {
+        if (t.channel >= 0) {
+            write_pose(static_cast<Transform&>(*t.owner), t.channel, v);
+        } else if (t.is_double) {
             *static_cast<double*>(t.address) = v;
         } else {
             *static_cast<float*>(t.address) = v;
         }
+    }
+    for (const EulerWrite& w : euler_writes_) {
+        Vector3 angles = w.mask == 7 ? w.angles : w.transform->local_euler_angles();
+        for (int axis = 0; axis < 3; ++axis)
+            if (w.mask & (1u << axis)) angles[axis] = w.angles[axis];
+        w.transform->set_local_euler_angles(angles);
     }
 }
 

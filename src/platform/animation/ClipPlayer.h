@@ -1,7 +1,10 @@
 // The clip player: the simple, legacy way to animate. It holds named clips, each with its own
 // playing state (speed, time, weight, layer, wrap mode), plays, stops, rewinds and cross-fades
 // them, and each frame writes the clips' curves into component fields (the camera clips that
-// drive CameraKick's turn amounts).
+// drive CameraKick's turn amounts) and the local pose of transforms below it (a gun's slide,
+// magazine and pump, the arms that hold it): "Slide/Transform.localPosition.z",
+// "Transform.localEulerAngles.x", "Magazine/Transform.localScale.y". Pose channels a clip does not
+// animate keep whatever the transform holds.
 //
 // Blending: per animated field, higher layers come first and take as much weight as their
 // playing clips have (at most all of it); lower layers share what is left. The result is
@@ -20,6 +23,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
 
 namespace engine {
 
@@ -113,6 +117,9 @@ private:
         Ref<Component> owner;
         void* address = nullptr;
         bool is_double = false;
+        /// A transform's pose channel: 0-2 local position, 3-5 local Euler angles, 6-8 local scale
+        /// (owner is the Transform); -1 for a component field.
+        int channel = -1;
         float value = 0.0f, remaining = 1.0f, layer_sum = 0.0f, layer_value = 0.0f;
     };
 
@@ -122,12 +129,22 @@ private:
     int resolve_property(const std::string& property, std::string& why);
     void halt(ClipState& s);
     void write_fields();
+    int resolve_pose_channel(Transform& t, std::string_view channel, std::string& why);
+    void write_pose(Transform& t, int channel, float value);
 
     AnimationSystem* system_ = nullptr;
     mutable bool built_ = false;
     mutable std::vector<std::unique_ptr<ClipState>> states_;
     std::vector<Target> targets_;
     std::vector<int> order_;  // state indices by layer, highest first
+    /// Euler channels of one transform gathered in one write, so that the three angles of a
+    /// pose are set together (angles read back from a rotation may come out as another triple).
+    struct EulerWrite {
+        Transform* transform = nullptr;
+        Vector3 angles;
+        uint8_t mask = 0;
+    };
+    std::vector<EulerWrite> euler_writes_;
     std::vector<std::string> reported_;
     ClipState stand_in_;
 };

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneJson.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiActions.h"
 
 namespace engine {
@@ -33,6 +34,17 @@ void apply(const ScriptEvent& e, Application& app, World& world) {
             break;
         case ScriptEvent::Kind::quit:
             app.quit();
+            break;
+        case ScriptEvent::Kind::press:
+        case ScriptEvent::Kind::release:
+        case ScriptEvent::Kind::axis:
+            if (Input* input = world.system<Input>()) {
+                if (e.kind == ScriptEvent::Kind::axis) {
+                    input->set_virtual_axis(e.target, e.value);
+                } else {
+                    input->set_virtual_button(e.target, e.kind == ScriptEvent::Kind::press);
+                }
+            }
             break;
     }
 }

@@ -17,6 +17,9 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
         {"gain-focus", ScriptEvent::Kind::gain_focus},
         {"quit", ScriptEvent::Kind::quit},
         {"click", ScriptEvent::Kind::click},
+        {"press", ScriptEvent::Kind::press},
+        {"release", ScriptEvent::Kind::release},
+        {"axis", ScriptEvent::Kind::axis},
     };
     std::vector<ScriptEvent> events;
     std::istringstream in{std::string(text)};
@@ -38,14 +41,28 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
         auto it = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == what; });
         if (it == std::end(names))
             return bad("unknown event \"" + what +
-                       "\" (expected pause, resume, lose-focus, gain-focus, quit or click)");
+                       "\" (expected pause, resume, lose-focus, gain-focus, quit, click, press, release or axis)");
         ScriptEvent event{at, it->second, {}};
-        if (event.kind == ScriptEvent::Kind::click) {
-            // Object names may hold spaces: the target is the rest of the line.
+        using Kind = ScriptEvent::Kind;
+        if (event.kind == Kind::click || event.kind == Kind::press || event.kind == Kind::release ||
+            event.kind == Kind::axis) {
+            // Object, button and axis names may hold spaces ("Mouse X"): the target is the rest of the line.
             std::getline(words >> std::ws, event.target);
             while (!event.target.empty() && std::isspace(static_cast<unsigned char>(event.target.back())))
                 event.target.pop_back();
-            if (event.target.empty()) return bad("click needs the name of the button's object");
+            if (event.kind == Kind::axis) {
+                const size_t space = event.target.find_last_of(" \t");
+                const std::string number = space == std::string::npos ? "" : event.target.substr(space + 1);
+                auto [num_end, num_ec] =
+                    std::from_chars(number.data(), number.data() + number.size(), event.value);
+                if (number.empty() || num_ec != std::errc() || num_end != number.data() + number.size() ||
+                    !std::isfinite(event.value))
+                    return bad("axis needs a name and a value (\"axis Vertical 1\")");
+                event.target.resize(event.target.find_last_not_of(" \t", space) + 1);
+            }
+            if (event.target.empty())
+                return bad(event.kind == Kind::click ? "click needs the name of the button's object"
+                                                     : what + " needs the name of a button");
         } else if (words >> extra) {
             return bad("unexpected \"" + extra + "\" after the event");
         }

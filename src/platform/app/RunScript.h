@@ -7,6 +7,9 @@
 //     4.5  gain-focus   # on_app_focus(true)
 //     5.5  click ContinueButton   # a player's click on the button of that object name
 //     6    quit         # the run ends after that frame
+//     7    press Fire1  # a player holds a named button down (a virtual press, as on-screen controls make)
+//     7.5  release Fire1
+//     8    axis Vertical 1   # holds a named axis at a value (0 lets it go)
 //
 // An event fires just before the first frame that starts at or after its time.
 #pragma once
@@ -19,10 +22,13 @@
 namespace engine {
 
 struct ScriptEvent {
-    enum class Kind { pause, resume, lose_focus, gain_focus, quit, click };
+    enum class Kind { pause, resume, lose_focus, gain_focus, quit, click, press, release, axis };
     double at = 0.0;
     Kind kind = Kind::pause;
-    std::string target;  // click: the name of the button's object (the rest of the line)
+    /// click: the name of the button's object (the rest of the line); press, release: the named
+    /// button (the rest of the line); axis: the named axis (the words before the value).
+    std::string target;
+    float value = 0.0f;  // axis
 };
 
 /// The events in time order (the file's order among equal times), or nullopt with

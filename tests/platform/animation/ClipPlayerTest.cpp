@@ -276,6 +276,27 @@ TEST_F(ClipPlayerTest, UnknownClipNamesAreReportedOnceAndHarmless) {
     EXPECT_EQ(w.log().count("no clip \"Fire\""), 1);
 }
 
+// A gun's moving parts: clips pose child transforms channel by channel, the channels they leave
+// alone keep their values, and a bad channel name is reported with the clip and the curve.
+TEST_F(ClipPlayerTest, ClipsPoseTheTransformsOfNamedParts) {
+    GameObject& slide = w.create("Slide", &kick->transform());
+    slide.transform().set_local_position({0.0f, 0.1f, 0.2f});
+    AnimationClip fire = clip("Fire", 1.0f, WrapMode::once, "Slide/Transform.localPosition.z", {{0, 0.2f}, {1, -0.2f}});
+    fire.curves.push_back(ClipCurve{"Slide/Transform.localEulerAngles.x", {{0, 0}, {1, 40}}});
+    fire.curves.push_back(ClipCurve{"Slide/Transform.localScale.y", {{0, 1}, {1, 3}}});
+    fire.curves.push_back(ClipCurve{"Slide/Transform.localTilt.x", {{0, 0}}});
+    player->add_clip(fire);
+    player->play("Fire");
+    frames(4);
+    const Vector3 p = slide.transform().local_position();
+    EXPECT_FLOAT_EQ(p.z, 0.0f);
+    EXPECT_FLOAT_EQ(p.y, 0.1f) << "an unanimated channel keeps its value";
+    EXPECT_NEAR(slide.transform().local_euler_angles().x, 20.0f, 1e-3f);
+    EXPECT_NEAR(slide.transform().local_euler_angles().y, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(slide.transform().local_scale().y, 2.0f);
+    EXPECT_EQ(w.log().count("clip \"Fire\": curve \"Slide/Transform.localTilt.x\" animates nothing"), 1);
+}
+
 TEST(ClipPlayerData, ClipsFromAssetsAndSceneDataPlayAutomatically) {
     TestWorld w;
     install_animation(w.world());

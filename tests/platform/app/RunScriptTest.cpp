@@ -36,15 +36,32 @@ TEST(RunScriptTest, ClickTakesTheRestOfTheLineAsTheObjectName) {
     EXPECT_EQ((*events)[0].target, "Continue Button");
 }
 
+TEST(RunScriptTest, PressesAndAxesNameTheirButtonOrAxis) {
+    std::string error;
+    auto events = parse_run_script("1 press Fire1\n2 axis Mouse X -2.5\n3 release Fire1 \n", "s.txt", error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 3u);
+    EXPECT_EQ((*events)[0].kind, ScriptEvent::Kind::press);
+    EXPECT_EQ((*events)[0].target, "Fire1");
+    EXPECT_EQ((*events)[1].kind, ScriptEvent::Kind::axis);
+    EXPECT_EQ((*events)[1].target, "Mouse X");
+    EXPECT_FLOAT_EQ((*events)[1].value, -2.5f);
+    EXPECT_EQ((*events)[2].target, "Fire1");
+}
+
 TEST(RunScriptTest, BadLinesNameTheirPlace) {
     const std::pair<const char*, const char*> cases[] = {
         {"1 paws",
-         "s.txt, line 1: unknown event \"paws\" (expected pause, resume, lose-focus, gain-focus, quit or click)"},
+         "s.txt, line 1: unknown event \"paws\" (expected pause, resume, lose-focus, gain-focus, quit, click, press, "
+         "release or axis)"},
         {"\nsoon pause", "s.txt, line 2: expected a time in seconds (0 or more), got \"soon\""},
         {"-1 pause", "s.txt, line 1: expected a time in seconds (0 or more), got \"-1\""},
         {"2", "s.txt, line 1: expected an event after the time"},
         {"2 pause now", "s.txt, line 1: unexpected \"now\" after the event"},
         {"2 click   ", "s.txt, line 1: click needs the name of the button's object"},
+        {"2 press", "s.txt, line 1: press needs the name of a button"},
+        {"2 axis Vertical", "s.txt, line 1: axis needs a name and a value (\"axis Vertical 1\")"},
+        {"2 axis 1", "s.txt, line 1: axis needs a name and a value (\"axis Vertical 1\")"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
