@@ -1,5 +1,9 @@
 #include "firearms/FirearmsTypes.h"
 
+#include "firearms/CameraKick.h"
 #include "firearms/WeaponBehavior.h"
 
-void register_firearms_types() { engine::component_type<WeaponBehavior>(); }
+void register_firearms_types() {
+    engine::component_type<WeaponBehavior>();
+    engine::component_type<CameraKick>();
+}

@@ -1,8 +1,8 @@
 #include "gamestate/GameConstants.h"
 
-#include "firearms/WeaponBehavior.h"
 #include "platform/core/Statics.h"
 #include "platform/core/World.h"
+#include "platform/kits/first_person/FPSWeapon.h"
 
 namespace {
 const bool statics_registered = engine::register_statics_reset("GameConstants", &GameConstants::ResetStatics);

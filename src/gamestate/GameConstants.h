@@ -20,15 +20,15 @@
 #include "platform/math/Vector3.h"
 
 namespace engine {
+class FPSWeapon;
 class World;
-}
-class WeaponBehavior;
+}  // namespace engine
 
 class GameConstants : public engine::Component {
 public:
     // Scene data.
     /// The first-person gun; armed at each level start when the stored "Gun" is 1.
-    engine::Ref<WeaponBehavior> GunWB;
+    engine::Ref<engine::FPSWeapon> GunWB;
     /// Number of stealth-guard life slots "enemy0" .. "enemy<MaxEnemies-1>" every sweep covers.
     int32_t MaxEnemies = 55;
 

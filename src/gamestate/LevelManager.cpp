@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "firearms/WeaponBehavior.h"
 #include "gamestate/GameConstants.h"
 #include "gamestate/GameEvents.h"
 #include "gamestate/SoundManager.h"
@@ -16,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
+#include "platform/kits/first_person/FPSWeapon.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManagerWrapper.h"
@@ -57,6 +57,11 @@ void LevelManager::on_create() {
     SetActive(Complete_Text, false);
     SetActive(Faild_Text, false);
     SetActive(RewardBtn, false);
+    // The first-person player carries the heroine's one health value while it is in control.
+    if (fps_Player)
+        if (auto* fps = fps_Player->get<engine::FPSPlayerComponent>())
+            fps->link_health(
+                *this, [] { return GameConstants::PlayerHealth; }, [](float hp) { GameConstants::PlayerHealth = hp; });
 }
 
 void LevelManager::on_start() {

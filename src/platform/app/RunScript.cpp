@@ -53,8 +53,7 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
             if (event.kind == Kind::axis) {
                 const size_t space = event.target.find_last_of(" \t");
                 const std::string number = space == std::string::npos ? "" : event.target.substr(space + 1);
-                auto [num_end, num_ec] =
-                    std::from_chars(number.data(), number.data() + number.size(), event.value);
+                auto [num_end, num_ec] = std::from_chars(number.data(), number.data() + number.size(), event.value);
                 if (number.empty() || num_ec != std::errc() || num_end != number.data() + number.size() ||
                     !std::isfinite(event.value))
                     return bad("axis needs a name and a value (\"axis Vertical 1\")");

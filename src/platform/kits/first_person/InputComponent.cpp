@@ -1,0 +1,81 @@
+#include "platform/kits/first_person/InputComponent.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+void InputComponent::on_create() {
+    input_ = world().system<Input>();
+    if (!input_) {
+        log_warning("InputComponent on \"{}\": the world has no input system; the player stands still", name());
+        return;
+    }
+    fire_ = input_->button_id(fireButton);
+    zoom_ = input_->button_id(zoomButton);
+    reload_ = input_->button_id(reloadButton);
+    fire_mode_ = input_->button_id(fireModeButton);
+    fire_mode_pad_ = input_->button_id(fireModePadButton);
+    jump_ = input_->button_id(jumpButton);
+    sprint_ = input_->button_id(sprintButton);
+    crouch_ = input_->button_id(crouchButton);
+    next_ = input_->button_id(nextWeaponButton);
+    previous_ = input_->button_id(previousWeaponButton);
+    move_x_ = input_->axis_id(moveXAxis);
+    move_y_ = input_->axis_id(moveYAxis);
+    look_x_ = input_->axis_id(lookXAxis);
+    look_y_ = input_->axis_id(lookYAxis);
+    pad_look_x_ = input_->axis_id(padLookXAxis);
+    pad_look_y_ = input_->axis_id(padLookYAxis);
+}
+
+void InputComponent::sample() {
+    if (!input_) return;
+    const int64_t frame = world().time().frame_count();
+    if (frame == sampled_frame_) return;
+    sampled_frame_ = frame;
+    fireHold = input_->get_button(fire_);
+    firePress = input_->get_button_down(fire_);
+    zoomHold = input_->get_button(zoom_);
+    zoomPress = input_->get_button_down(zoom_);
+    reloadPress = input_->get_button_down(reload_);
+    fireModePress = input_->get_button_down(fire_mode_);
+    xboxDpadUpPress = input_->get_button_down(fire_mode_pad_);
+    jumpPress = input_->get_button_down(jump_);
+    jumpHold = input_->get_button(jump_);
+    sprintHold = input_->get_button(sprint_);
+    crouchPress = input_->get_button_down(crouch_);
+    selectNextPress = input_->get_button_down(next_);
+    selectPreviousPress = input_->get_button_down(previous_);
+    moveX = input_->get_axis(move_x_);
+    moveY = input_->get_axis(move_y_);
+    lookX = input_->get_axis(look_x_) + input_->get_axis(pad_look_x_) * padLookSpeed;
+    lookY = input_->get_axis(look_y_) + input_->get_axis(pad_look_y_) * padLookSpeed;
+}
+
+void InputComponent::reflect(Registry<InputComponent>& r) {
+    r.field("fireButton", &InputComponent::fireButton)
+        .field("zoomButton", &InputComponent::zoomButton)
+        .field("reloadButton", &InputComponent::reloadButton)
+        .field("fireModeButton", &InputComponent::fireModeButton)
+        .field("fireModePadButton", &InputComponent::fireModePadButton)
+        .field("jumpButton", &InputComponent::jumpButton)
+        .field("sprintButton", &InputComponent::sprintButton)
+        .field("crouchButton", &InputComponent::crouchButton)
+        .field("nextWeaponButton", &InputComponent::nextWeaponButton)
+        .field("previousWeaponButton", &InputComponent::previousWeaponButton)
+        .field("moveXAxis", &InputComponent::moveXAxis)
+        .field("moveYAxis", &InputComponent::moveYAxis)
+        .field("lookXAxis", &InputComponent::lookXAxis)
+        .field("lookYAxis", &InputComponent::lookYAxis)
+        .field("padLookXAxis", &InputComponent::padLookXAxis)
+        .field("padLookYAxis", &InputComponent::padLookYAxis)
+        .field("padLookSpeed", &InputComponent::padLookSpeed)
+        .field("fireHold", &InputComponent::fireHold)
+        .field("zoomHold", &InputComponent::zoomHold)
+        .field("sprintHold", &InputComponent::sprintHold)
+        .field("moveX", &InputComponent::moveX)
+        .field("moveY", &InputComponent::moveY);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// The first-person player's hit points: the hand-over through the health link (taken when the
+// player is enabled, written when created, every frame and at damage), the HUD slider, death.
+#include <gtest/gtest.h>
+
+#include "platform/kits/first_person/FPSPlayerComponent.h"
+#include "platform/ui/Slider.h"
+#include "support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+using testing::TestWorld;
+
+class PlayerHealthTest : public ::testing::Test {
+protected:
+    PlayerHealthTest() {
+        rig = &w.create("FPS Rig");
+        GameObject& player = w.create("FPS Player", &rig->transform());
+        fps = &player.add<FPSPlayerComponent>();
+        slider = &w.create_with<Slider>("Health Bar");
+        slider->max_value = 100.0f;
+        fps->healthSlider = slider;
+        owner = &w.create_with<Behaviour>("Level Controller");
+        fps->link_health(
+            *owner, [this] { return shared; }, [this](float hp) { shared = hp; });
+    }
+
+    TestWorld w;
+    GameObject* rig = nullptr;
+    FPSPlayerComponent* fps = nullptr;
+    Slider* slider = nullptr;
+    Behaviour* owner = nullptr;
+    float shared = 100.0f;
+};
+
+TEST_F(PlayerHealthTest, TakesTheSharedHealthWhenEnabledAndWritesEveryChangeBack) {
+    rig->set_active(false);
+    shared = 42.0f;  // the other view lost some
+    rig->set_active(true);
+    EXPECT_FLOAT_EQ(fps->hitPoints, 42.0f);
+    w.step();
+    fps->ApplyDamage(12.0f);
+    EXPECT_FLOAT_EQ(shared, 30.0f) << "damage is written at once";
+    EXPECT_FLOAT_EQ(slider->value, 30.0f);
+    fps->hitPoints = 150.0f;  // upkeep keeps it within the maximum
+    w.step();
+    EXPECT_FLOAT_EQ(fps->hitPoints, 100.0f);
+    EXPECT_FLOAT_EQ(shared, 100.0f);
+    EXPECT_FLOAT_EQ(slider->value, 100.0f);
+}
+
+TEST_F(PlayerHealthTest, DamageStopsAtZeroAndKillsOnce) {
+    w.step();
+    fps->ApplyDamage(70.0f);
+    fps->ApplyDamage(70.0f);
+    EXPECT_FLOAT_EQ(fps->hitPoints, 0.0f);
+    EXPECT_TRUE(fps->dead);
+    fps->ApplyDamage(5.0f);
+    fps->HealPlayer(50.0f);
+    EXPECT_FLOAT_EQ(fps->hitPoints, 0.0f) << "the dead neither lose nor gain";
+    EXPECT_EQ(w.log().count("first-person player \"FPS Player\" died"), 1);
+    EXPECT_FLOAT_EQ(shared, 0.0f);
+}
+
+TEST_F(PlayerHealthTest, WithoutALinkTheHitPointsStayTheirOwn) {
+    w->destroy(owner->game_object());
+    w.step();
+    shared = 10.0f;
+    rig->set_active(false);
+    rig->set_active(true);
+    fps->ApplyDamage(5.0f);
+    w.step();
+    EXPECT_FLOAT_EQ(fps->hitPoints, 95.0f);
+    EXPECT_FLOAT_EQ(shared, 10.0f);
+}
+
+}  // namespace
+}  // namespace engine
