@@ -142,8 +142,8 @@ engine::Routine WeaponBehavior::FireOneShot() {
         if (!gun) {
             const float radius = capsule ? capsule->scaled_radius() / 3.0f : 0.1f;
             const float heightMod = FPSWalkerComponent ? FPSWalkerComponent->playerHeightMod : 0.0f;
-            if (auto hit = physics->sphere_cast(origin, radius, direction, range + range * heightMod * 0.5f,
-                                                bulletMask)) {
+            if (auto hit =
+                    physics->sphere_cast(origin, radius, direction, range + range * heightMod * 0.5f, bulletMask)) {
                 HitObject(*hit, direction);
             } else if (auto ray = physics->raycast(origin, direction, range, bulletMask)) {
                 HitObject(*ray, direction);
@@ -324,13 +324,14 @@ void WeaponBehavior::MuzzFlash() {
         }
         if (muzzleSmokeParticles) {
             muzzleSmokeColor.a = muzzleSmokeAlpha;
-            if (engine::Material* m = muzzleSmokeParticles->instance_material()) m->set_color("_TintColor", muzzleSmokeColor);
+            if (engine::Material* m = muzzleSmokeParticles->instance_material())
+                m->set_color("_TintColor", muzzleSmokeColor);
             muzzleSmokeParticles->transform().set_position(muzzleFlash->position());
             muzzleSmokeParticles->emit(2);
         }
     }
-    const engine::Color water = PlayerWeaponsComponent ? PlayerWeaponsComponent->waterMuzzleFlashColor
-                                                       : engine::Color::white();
+    const engine::Color water =
+        PlayerWeaponsComponent ? PlayerWeaponsComponent->waterMuzzleFlashColor : engine::Color::white();
     muzzleFlashColor.r = underWater ? water.r : 1.0f;
     muzzleFlashColor.g = underWater ? water.g : 1.0f;
     muzzleFlashColor.b = underWater ? water.b : 1.0f;
@@ -377,7 +378,8 @@ engine::Routine WeaponBehavior::SpawnShell() {
     shellEjectDirection = {shellSide * (0.7f + 0.4f * r1), shellUp * (0.6f + 0.5f * r2),
                            shellForward * (0.4f + 0.2f * r3)};
     engine::PhysicsBody* body = shell->get<engine::PhysicsBody>();
-    if (body) body->add_force(transform().transform_direction(shellEjectDirection) * shellForce, engine::ForceMode::impulse);
+    if (body)
+        body->add_force(transform().transform_direction(shellEjectDirection) * shellForce, engine::ForceMode::impulse);
     engine::ShellEjection* ejection = shell->get<engine::ShellEjection>();
     if (!ejection) ejection = &shell->add<engine::ShellEjection>();
     ejection->playerObj = playerObj;

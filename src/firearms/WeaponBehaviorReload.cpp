@@ -52,14 +52,14 @@ void WeaponBehavior::on_physics_step() {
         const engine::FPSWalkerComponent* walker = FPSWalkerComponent.get();
         const bool held = InputComponent && InputComponent->fireHold;
         // 4. Reload interplay.
-        const bool sprintInterrupts = walker && walker->sprintActive && !held && !lastReload &&
-                                      !walker->cancelSprint && walker->moving;
+        const bool sprintInterrupts =
+            walker && walker->sprintActive && !held && !lastReload && !walker->cancelSprint && walker->moving;
         const bool shellInterrupts = !isMagazineWeapon() && held && bulletsReloaded >= 2 * bulletsToReload;
         const bool hidden = walker && walker->hideWeapon;
         if (sprintInterrupts || shellInterrupts || hidden) {
             if (ReloadInProgress()) InterruptReload(now);
-        } else if (bulletsLeft <= 0 && now > shootStartTime + fireRate && canShoot && ammo > 0 &&
-                   !ReloadInProgress() && !IsSwitching() && now > startTime + readyTime) {
+        } else if (bulletsLeft <= 0 && now > shootStartTime + fireRate && canShoot && ammo > 0 && !ReloadInProgress() &&
+                   !IsSwitching() && now > startTime + readyTime) {
             start_routine("Reload", Reload());
             if (isMagazineWeapon())
                 if (engine::ClipState* c = WeaponClip("Reload")) c->speed = reloadAnimSpeed;
@@ -340,7 +340,8 @@ engine::Routine WeaponBehavior::Reload() {
     if (otherfx) {
         otherfx->volume = 1.0f;
         otherfx->pitch = world().random().range(0.95f * time.time_scale(), time.time_scale());
-        if (otherfx->clip && otherfx->is_active_and_enabled()) otherfx->play_one_shot(otherfx->clip, 1.0f / otherfx->volume);
+        if (otherfx->clip && otherfx->is_active_and_enabled())
+            otherfx->play_one_shot(otherfx->clip, 1.0f / otherfx->volume);
     }
     if (engine::ClipState* c = WeaponClip("Reload")) {
         c->time = 0.0f;

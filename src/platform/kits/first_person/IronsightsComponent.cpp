@@ -75,8 +75,8 @@ void IronsightsComponent::on_update() {
     const Vector3 bob{std::sin(bob_phase_) * bobAmount * bob_x * scale * fade,
                       -std::fabs(std::cos(bob_phase_)) * bobAmount * bob_y * scale * fade, 0.0f};
     const float sway_scale = weapon ? (aim ? weapon->swayAmountZoomed : weapon->swayAmountUnzoomed) : 1.0f;
-    const Vector3 sway = input_ ? Vector3{-input_->lookX, -input_->lookY, 0.0f} * (swayAmount * sway_scale * scale)
-                                : Vector3::zero();
+    const Vector3 sway =
+        input_ ? Vector3{-input_->lookX, -input_->lookY, 0.0f} * (swayAmount * sway_scale * scale) : Vector3::zero();
     cameraBobAngles = {bob.y * 60.0f, 0.0f, bob.x * 40.0f};
 
     position_ = Vector3::lerp(position_, target, dt * positionSpeed);

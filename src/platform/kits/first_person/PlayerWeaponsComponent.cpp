@@ -36,9 +36,10 @@ void PlayerWeaponsComponent::on_start() {
     const int32_t chosen = store ? store->get_int(selectedWeaponKey, 0) : 0;
     if (chosen == 0) return;  // no gun chosen in the main menu
     if (chosen < menuWeaponsFrom || chosen >= WeaponCount() || !WeaponAt(chosen)) {
-        log_warning("PlayerWeaponsComponent on \"{}\": stored {} {} names no gun of the weapon list ({} to {}); the "
-                    "player keeps weapon {}",
-                    name(), selectedWeaponKey, chosen, menuWeaponsFrom, WeaponCount() - 1, currentWeapon);
+        log_warning(
+            "PlayerWeaponsComponent on \"{}\": stored {} {} names no gun of the weapon list ({} to {}); the "
+            "player keeps weapon {}",
+            name(), selectedWeaponKey, chosen, menuWeaponsFrom, WeaponCount() - 1, currentWeapon);
         return;
     }
     GiveWeapon(chosen);
