@@ -16,8 +16,10 @@
 #include "platform/core/Log.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/kits/first_person/FirstPersonKit.h"
+#include "platform/kits/third_person/MeleeKit.h"
 #include "platform/kits/third_person/ThirdPersonKit.h"
 #include "platform/kits/waypoints/WaypointsKit.h"
+#include "player/MeleeEquipmentTypes.h"
 #include "services/SdkSystem.h"
 #include "services/ServicesTypes.h"
 
@@ -34,10 +36,12 @@ const std::vector<engine::GameModule>& game_modules() {
          }},
         {"kit_first_person", engine::register_first_person_types, nullptr},
         {"kit_third_person", engine::register_third_person_types, nullptr},
+        {"kit_third_person_melee", engine::register_third_person_melee_types, nullptr},
         {"kit_waypoints", engine::register_waypoint_types, nullptr},
         {"firearms", register_firearms_types, nullptr},
         {"levels", register_levels_types, nullptr},
         {"gamestate", register_gamestate_types, nullptr},
+        {"melee_equipment", register_melee_equipment_types, nullptr},
         {"melee", register_melee_types, nullptr},
     };
     return modules;

@@ -1,0 +1,12 @@
+#include "platform/kits/third_person/MeleeKit.h"
+
+#include "platform/kits/third_person/HitBox.h"
+
+namespace engine {
+
+void register_third_person_melee_types() {
+    reflect_enum<HitBoxType>({{"Top", HitBoxType::Top}, {"Center", HitBoxType::Center}, {"Bottom", HitBoxType::Bottom}});
+    component_type<HitBox>();
+}
+
+}  // namespace engine
