@@ -108,8 +108,7 @@ void MeleeEquipmentManager::OnDamageHit(const engine::HitInfo& hitInfo) {
     TryApplyDamage(*hitInfo.targetCollider, damage, hitInfo.hitBox);
 }
 
-void MeleeEquipmentManager::TryApplyDamage(engine::Collider& other, engine::Damage damage,
-                                           engine::HitBoxType volume) {
+void MeleeEquipmentManager::TryApplyDamage(engine::Collider& other, engine::Damage damage, engine::HitBoxType volume) {
     damage.sender = &transform();
     damage.recoil_id = currentRecoilLevel;
     auto& hit = volume == engine::HitBoxType::Top ? hitTopColliders : hitCenterColliders;
@@ -128,7 +127,8 @@ void MeleeEquipmentManager::OnRecoilHit(const engine::HitInfo& hitInfo) {
                                            hitProperts.recoilMaxDistance, hitProperts.hitRecoilLayer);
     if (!wall || hitInfo.hitBox != engine::HitBoxType::Bottom) return;
     engine::log_info("Melee recoil: {}'s {} bounces off {}", name(),
-                     currentMeleeWeapon ? currentMeleeWeapon->name() : std::string("weapon"), wall->game_object->name());
+                     currentMeleeWeapon ? currentMeleeWeapon->name() : std::string("weapon"),
+                     wall->game_object->name());
     game_object().send_message("TriggerRecoil", int32_t{engine::Damage::low}, engine::Required::no);
     inAttack = false;
     ClearHitColliders();

@@ -28,7 +28,10 @@ struct Damage {
 
     Damage() = default;
     Damage(int32_t value, bool ignoreDefense, bool activeRagdoll, Ref<Transform> sender, int32_t recoil_id)
-        : value(value), ignoreDefense(ignoreDefense), activeRagdoll(activeRagdoll), sender(sender),
+        : value(value),
+          ignoreDefense(ignoreDefense),
+          activeRagdoll(activeRagdoll),
+          sender(sender),
           recoil_id(recoil_id) {}
 
     static void reflect(RecordRegistry<Damage>& r) {

@@ -29,9 +29,8 @@ void HitBox::report(Collider& other) {
     if (!weapon_component_ || !weapon_->melee_active()) return;
     const HitProperties& props = weapon_->melee_hit_properties();
     const auto& tags = props.hitDamageTags;
-    const bool damages = tags.empty() || std::any_of(tags.begin(), tags.end(), [&](const std::string& t) {
-                             return other.compare_tag(t);
-                         });
+    const bool damages = tags.empty() || std::any_of(tags.begin(), tags.end(),
+                                                     [&](const std::string& t) { return other.compare_tag(t); });
     const MessageName* message = nullptr;
     if (damages) {
         message = &OnDamageHit();

@@ -5,7 +5,8 @@
 namespace engine {
 
 void register_third_person_melee_types() {
-    reflect_enum<HitBoxType>({{"Top", HitBoxType::Top}, {"Center", HitBoxType::Center}, {"Bottom", HitBoxType::Bottom}});
+    reflect_enum<HitBoxType>(
+        {{"Top", HitBoxType::Top}, {"Center", HitBoxType::Center}, {"Bottom", HitBoxType::Bottom}});
     component_type<HitBox>();
 }
 
