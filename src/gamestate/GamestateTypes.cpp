@@ -11,12 +11,8 @@
 #include "gamestate/TimeOut.h"
 #include "gamestate/Timer.h"
 #include "gamestate/UIRestartLevel.h"
-#include "platform/kits/third_person/ThirdPersonController.h"
 
 void register_gamestate_types() {
-    // Both player kits carry the heroine's health through the game's one shared value.
-    engine::ThirdPersonController::shared_health = &GameConstants::PlayerHealth;
-
     engine::component_type<GameConstants>();
     engine::component_type<LevelManager>();
     engine::component_type<SoundManager>();

@@ -28,6 +28,8 @@ constexpr const char* kMainMenuScene = "Mainmenue";
 constexpr float kHeroineBelowStart = 1.5f;
 constexpr float kEyeAboveHeroine = 0.5f;
 constexpr float kPanelDelaySeconds = 1.5f;
+/// What a revived heroine comes back with.
+constexpr float kFullHealth = 100.0f;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->set_active(active);
@@ -68,6 +70,8 @@ void LevelManager::on_start() {
     LogGameEvent("GamePlay_Start");
     // The start event alone reads an absent level as 0.
     LogGameEvent("Level_" + std::to_string(prefs_.GetInt(StoredKeys::levelNo, 0)));
+    if (tps_Player) heroineKit_ = tps_Player->get<engine::ThirdPersonController>();
+    if (heroineKit_) heroineHealthShared_ = heroineKit_->current_health;
     Initialize();
     prefs_.SetInt(StoredKeys::EnemyCount, 0);
     prefs_.SetInt(StoredKeys::HeadshootCount, 0);
@@ -95,17 +99,32 @@ void LevelManager::on_update() {
         SetActive(tps_UI, true);
         SetActive(Joystick, true);
         SetActive(tps_Player, true);
+        GiveHealthToHeroine();
         SetActive(tpsCamera, true);
         GameConstants::currentPlayer = tps_Player;
         SpawnPlayer();
         flag = false;
     }
 
+    if (!GameConstants::isFps) TakeHealthFromHeroine();
     if (GameConstants::PlayerHealth < 1.0f && GameOver) {
         GameOver = false;
         GameConstants::GameOver = true;
         GameOverOn();
     }
+}
+
+void LevelManager::GiveHealthToHeroine() {
+    if (!heroineKit_) return;
+    heroineKit_->take_health(GameConstants::PlayerHealth);
+    heroineHealthShared_ = heroineKit_->current_health;
+}
+
+void LevelManager::TakeHealthFromHeroine() {
+    if (!heroineKit_ || !heroineKit_->is_active_and_enabled()) return;
+    if (heroineKit_->current_health == heroineHealthShared_) return;
+    heroineHealthShared_ = heroineKit_->current_health;
+    GameConstants::PlayerHealth = heroineHealthShared_;
 }
 
 void LevelManager::ShowCounter(const engine::Ref<engine::Text>& text, CounterText& last, int32_t value) {
@@ -131,6 +150,12 @@ void LevelManager::InitializeLevel(int32_t level) {
     GameConstants::isFps = false;
     if (level == 6 && L6) L6->set_enabled(true);
     GameConstants::PlayerHealth = 100.0f;
+    // A stored level below 1 (a damaged or hand-edited store) plays as level 1: its level object
+    // is switched on with its start point, rather than starting her inside a level left off.
+    if (level < 1) {
+        engine::log_warning("object \"{}\", LevelManager: stored level {} is below 1; playing level 1", name(), level);
+        level = 1;
+    }
     levelNo = level;
 
     Levels.clear();
@@ -183,6 +208,7 @@ void LevelManager::switchLevels(int32_t level) {
 }
 
 void LevelManager::switchController() {
+    if (!GameConstants::isFps) TakeHealthFromHeroine();
     if (!GameConstants::isFps && GameConstants::PlayerHealth > 0.0f) {
         engine::log_info("in FPS");
         if (fps_Player && tps_Player) {
@@ -207,6 +233,7 @@ void LevelManager::switchController() {
         SetActive(tps_UI, true);
         SetActive(fps_UI, false);
         SetActive(tps_Player, true);
+        GiveHealthToHeroine();
         SetRigActive(fps_Player, false);
         GameConstants::currentPlayer = tps_Player;
         GameConstants::isFps = false;
@@ -381,13 +408,14 @@ void LevelManager::LoadScene(const char* scene) {
 // --- rewards -----------------------------------------------------------------------------
 
 void LevelManager::bringOutOfDeath() {
-    if (tps_Player)
-        if (auto* kit = tps_Player->get<engine::ThirdPersonController>()) kit->revive();
-    // Switching the heroine off and on makes the kit take its health over from the shared value.
+    if (heroineKit_) heroineKit_->revive(kFullHealth);
+    GameConstants::PlayerHealth = kFullHealth;
+    // Switched off and on, she starts over; on enabling she takes the shared health.
     if (tps_Player) {
         tps_Player->set_active(false);
         tps_Player->set_active(true);
     }
+    GiveHealthToHeroine();
     for (const auto& element : TPS_UI_array) SetActive(element, true);
     SetActive(Joystick, true);
     engine::log_info("REWARDED bring out of death called");
@@ -396,8 +424,16 @@ void LevelManager::bringOutOfDeath() {
     GameOver = true;
     if (GameConstants::Spawnpos != engine::Vector3::zero() && tps_Player)
         tps_Player->transform().set_position(GameConstants::Spawnpos);
-    // The game over muted the level; a revived heroine plays on with sound.
+    // The game over muted the level and put the level-failed jingle on the music source; a
+    // revived heroine plays on with sound and the level's music.
     engine::AudioListener::set_volume(world(), 1.0f);
+    if (SM && SM->GPSource && SM->GPclip) {
+        engine::AudioSource& music = *SM->GPSource;
+        music.stop();
+        music.clip = SM->GPclip;
+        music.loop = true;
+        music.play();
+    }
 }
 
 void LevelManager::GiveRewardFun_Comp() {

@@ -15,8 +15,9 @@
 #include "platform/core/Ref.h"
 
 namespace engine {
+class ThirdPersonController;
 class Text;
-}
+}  // namespace engine
 class L6Script;
 class SoundManager;
 
@@ -126,7 +127,13 @@ private:
     void TakeBackTrialGun();
     void ShowCounter(const engine::Ref<engine::Text>& text, CounterText& last, int32_t value);
     void LoadScene(const char* scene);
+    /// The heroine's kit takes the shared health when she comes into control ...
+    void GiveHealthToHeroine();
+    /// ... and every change her kit makes to it while she is in control is the shared value.
+    void TakeHealthFromHeroine();
 
     PlayerPrefs prefs_;
+    engine::Ref<engine::ThirdPersonController> heroineKit_;
+    float heroineHealthShared_ = 0.0f;
     CounterText enemyCountShown_, enemyCountGPShown_, scoreShown_, scoreCompleteShown_, headShootShown_;
 };

@@ -119,15 +119,44 @@ INSTANTIATE_TEST_SUITE_P(Spawnpos, ReviveTest,
                                            ReviveCase{"InsideARespawnTrigger", {7.0f, 1.0f, -2.0f}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameOverTest, ReviveTakesTheKitsHealthOverOnReEnabling) {
-    // A kit that still holds its old health takes the shared value when the heroine is switched back on.
-    engine::ThirdPersonController::shared_health = &GameConstants::PlayerHealth;
+TEST_F(GameOverTest, ReviveBringsTheHeroineBackAtFullHealthWhateverHerKitStartedWith) {
     GameConstants::PlayerHealth = 0.0f;
     w.step_seconds(2.0f);
     rig.kit->starting_health = 80.0f;
     rig.lm->bringOutOfDeath();
-    EXPECT_EQ(GameConstants::PlayerHealth, 80.0f);
-    EXPECT_EQ(rig.kit->current_health, 80.0f);
+    EXPECT_EQ(GameConstants::PlayerHealth, 100.0f);
+    EXPECT_EQ(rig.kit->current_health, 100.0f);
+}
+
+TEST_F(GameOverTest, ReviveBringsTheLevelMusicBack) {
+    GameConstants::PlayerHealth = 0.0f;
+    w.step_seconds(2.0f);
+    ASSERT_EQ(rig.gpSource->clip, rig.sm->LFclip);
+    rig.lm->bringOutOfDeath();
+    EXPECT_EQ(rig.gpSource->clip, rig.sm->GPclip);
+    EXPECT_TRUE(rig.gpSource->loop);
+    EXPECT_TRUE(rig.gpSource->is_playing());
+}
+
+TEST_F(GameOverTest, TheHeroinesKitKeepsHerHealthAndEveryChangeBecomesTheSharedValue) {
+    rig.kit->current_health = 0.5f;  // as a blow would leave it
+    w.step();
+    EXPECT_EQ(GameConstants::PlayerHealth, 0.5f);
+    EXPECT_TRUE(GameConstants::GameOver);
+}
+
+TEST_F(GameOverTest, TheViewSwitchHandsHealthFromOnePlayerToTheOther) {
+    rig.kit->current_health = 60.0f;
+    w.step();
+    rig.lm->switchController();  // to first person, with her 60
+    ASSERT_TRUE(GameConstants::isFps);
+    EXPECT_EQ(GameConstants::PlayerHealth, 60.0f);
+    GameConstants::PlayerHealth = 35.0f;  // the first-person player was hurt
+    w.step();
+    rig.lm->switchController();  // back to her
+    EXPECT_EQ(rig.kit->current_health, 35.0f);
+    w.step();
+    EXPECT_EQ(GameConstants::PlayerHealth, 35.0f);
 }
 
 TEST_F(GameOverTest, LevelCompleteShowsTheCompletePanelAfterOneAndAHalfSeconds) {

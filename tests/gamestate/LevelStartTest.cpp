@@ -74,6 +74,20 @@ INSTANTIATE_TEST_SUITE_P(StoredLevels, LevelStart,
                                            StartCase{"Level6", 6, 6, "Level_6", 6, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LevelStartTest, AStoredLevelBelowOnePlaysLevelOne) {
+    for (int stored : {0, -2}) {
+        LevelFlowWorld w;
+        w.prefs().set_int("levelNo", stored);
+        LevelRig rig = levelflow_test::build_level_rig(w);
+        w.step();
+        EXPECT_EQ(rig.lm->levelNo, 1) << stored;
+        EXPECT_TRUE(rig.levels[0]->active_self()) << stored;
+        EXPECT_FALSE(rig.levels[1]->active_self()) << stored;
+        EXPECT_EQ(rig.heroine->transform().position(), rig.start_position(1) + engine::Vector3::down() * 1.5f);
+        EXPECT_EQ(w.log().count("stored level " + std::to_string(stored) + " is below 1; playing level 1"), 1);
+    }
+}
+
 TEST(LevelStartTest, LevelsAboveTheCurrentOneKeepTheSceneState) {
     LevelFlowWorld w;
     w.prefs().set_int("levelNo", 2);

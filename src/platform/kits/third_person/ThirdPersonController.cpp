@@ -8,21 +8,14 @@
 
 namespace engine {
 
-float* ThirdPersonController::shared_health = nullptr;
-
-void ThirdPersonController::on_enable() {
-    if (shared_health) current_health = *shared_health;
-}
-
 void ThirdPersonController::on_physics_step() {
     if (is_dead || lock_movement || !input_enabled) return;
     if (move_input == Vector3::zero()) return;
     transform().set_position(transform().position() + move_input * (walk_speed * world().time().delta_time()));
 }
 
-void ThirdPersonController::revive() {
-    current_health = starting_health;
-    if (shared_health) *shared_health = current_health;
+void ThirdPersonController::revive(float health) {
+    current_health = health;
     is_dead = false;
     ragdolled = false;
     if (auto* animator = game_object().get<Animator>()) {
@@ -51,7 +44,8 @@ void ThirdPersonController::reflect(Registry<ThirdPersonController>& r) {
         .field("lock_movement", &ThirdPersonController::lock_movement)
         .field("move_input", &ThirdPersonController::move_input)
         .field("walk_speed", &ThirdPersonController::walk_speed)
-        .op("revive", &ThirdPersonController::revive);
+        .op("revive", &ThirdPersonController::revive)
+        .op("take_health", &ThirdPersonController::take_health);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 
 class ThirdPersonController : public Behaviour {
 public:
-    /// The health the heroine is revived with.
+    /// Her full health (the sliders' maximum).
     float starting_health = 100.0f;
     float current_health = 100.0f;
     bool is_dead = false;
@@ -27,20 +27,17 @@ public:
     /// Metres per second at a full move request.
     float walk_speed = 4.0f;
 
-    /// The health both player kits hand over to each other. The game binds it to its own
-    /// shared value; while it is unbound the kit keeps its health to itself.
-    static float* shared_health;
+    /// Hands health over to her: the game calls it when she takes control from the other player
+    /// kit (and at a level start), with the health that player had.
+    void take_health(float health) { current_health = health; }
 
-    /// Takes the shared health over: whichever player is enabled carries on with it.
-    void on_enable() override;
     /// Walks her along the move request unless she is dead, frozen or not under player control.
     void on_physics_step() override;
 
-    /// Brings a dead heroine back: full health (the shared value too), dead and ragdoll
-    /// flags cleared, the animator on and rebound, her body collider solid and enabled, her
-    /// physics body dynamic under gravity, and "OnRevive" sent to her object so that her
-    /// other components (the melee fighter) start over.
-    void revive();
+    /// Brings a dead heroine back with `health`: dead and ragdoll flags cleared, the animator on
+    /// and rebound, her body collider solid and enabled, her physics body dynamic under gravity,
+    /// and "OnRevive" sent to her object so that her other components (the melee fighter) start over.
+    void revive(float health);
 
     static void reflect(Registry<ThirdPersonController>& r);
 };

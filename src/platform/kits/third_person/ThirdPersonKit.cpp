@@ -1,9 +1,15 @@
 #include "platform/kits/third_person/ThirdPersonKit.h"
 
+#include "platform/kits/third_person/Actions.h"
+#include "platform/kits/third_person/FootStepSurfacePlayer.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
 
 namespace engine {
 
-void register_third_person_types() { component_type<ThirdPersonController>(); }
+void register_third_person_types() {
+    reflect_action_enums();
+    component_type<ThirdPersonController>();
+    component_type<FootStepSurfacePlayer>();
+}
 
 }  // namespace engine
