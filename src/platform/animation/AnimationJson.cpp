@@ -302,8 +302,108 @@ AnimatorTransition transition(const AnimatorController& c, const AnimatorLayer& 
     return t;
 }
 
+// --- bone clips ------------------------------------------------------------------------------------
+
+int bone_index(AnimatorController& c, const std::string& name) {
+    for (size_t i = 0; i < c.bones.size(); ++i)
+        if (c.bones[i] == name) return static_cast<int>(i);
+    c.bones.push_back(name);
+    return static_cast<int>(c.bones.size()) - 1;
+}
+
+/// [[time, [x, y, z]], ...] with times in 0..1, in increasing order; f turns each value into a key.
+template <class Key, class F>
+std::vector<Key> bone_keys(const json& v, const std::string& place, F make) {
+    array(v, place);
+    if (v.empty()) fail(place, "a bone track needs at least one key");
+    std::vector<Key> keys;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const std::string p = item(place, i);
+        if (!v[i].is_array() || v[i].size() != 2)
+            fail(p, fmt::format("expected a key [time, [x, y, z]], got {}", kind(v[i])));
+        const float t = number(v[i][0], item(p, 0));
+        if (t < 0.0f || t > 1.0f) fail(item(p, 0), "key times are normalised: 0 to 1 of the clip");
+        if (!keys.empty() && t < keys.back().time)
+            fail(p, fmt::format("key time {} comes before the previous key's {}; keys go in time order", t,
+                                keys.back().time));
+        keys.push_back(Key{t, make(vector3(v[i][1], item(p, 1)))});
+    }
+    return keys;
+}
+
+void read_clips(const json& clips, const std::string& place, AnimatorController& c) {
+    if (!clips.is_object()) fail(place, fmt::format("expected an object of clips by name, got {}", kind(clips)));
+    for (const auto& [name, v] : clips.items()) {
+        const std::string cp = at(place, name);
+        only_keys(v, cp, {"length", "bones"});
+        for (const BoneClip& other : c.clips)
+            if (other.name == name) fail(cp, "a second clip of this name");
+        BoneClip clip;
+        clip.name = name;
+        clip.length = number(need(v, "length", cp), at(cp, "length"));
+        if (!(clip.length > 0.0f)) fail(at(cp, "length"), "a clip's length must be above 0 seconds");
+        if (const json* bones = find(v, "bones")) {
+            const std::string bp = at(cp, "bones");
+            if (!bones->is_object()) fail(bp, fmt::format("expected an object of bone names, got {}", kind(*bones)));
+            for (const auto& [bone, tracks] : bones->items()) {
+                const std::string tp = at(bp, bone);
+                only_keys(tracks, tp, {"rotation", "position"});
+                if (bone.empty()) fail(tp, "a bone needs a name");
+                BoneTrack track;
+                track.bone = bone_index(c, bone);
+                if (const json* r = find(tracks, "rotation"))
+                    track.rotation = bone_keys<BoneRotationKey>(*r, at(tp, "rotation"),
+                                                                [](const Vector3& e) { return Quaternion::euler(e); });
+                if (const json* p = find(tracks, "position"))
+                    track.position =
+                        bone_keys<BonePositionKey>(*p, at(tp, "position"), [](const Vector3& o) { return o; });
+                clip.tracks.push_back(std::move(track));
+            }
+        }
+        c.clips.push_back(std::move(clip));
+    }
+}
+
+int clip_index(const AnimatorController& c, const json& v, const std::string& place) {
+    const std::string name = text(v, place);
+    for (size_t i = 0; i < c.clips.size(); ++i)
+        if (c.clips[i].name == name) return static_cast<int>(i);
+    fail(place, fmt::format("no clip \"{}\" (declare it under \"clips\" or in an included file)", name));
+}
+
+void read_motion(const AnimatorController& c, AnimatorState& s, const json& v, const std::string& place) {
+    if (const json* clip = find(v, "clip")) {
+        if (find(v, "blend")) fail(place, "a state plays a \"clip\" or a \"blend\", not both");
+        s.clip = clip_index(c, *clip, at(place, "clip"));
+        return;
+    }
+    const json* blend = find(v, "blend");
+    if (!blend) return;
+    const std::string bp = at(place, "blend");
+    only_keys(*blend, bp, {"parameter", "motions"});
+    s.blend_parameter = parameter_index(c, need(*blend, "parameter", bp), at(bp, "parameter"));
+    const AnimatorParameterType t = c.parameters[static_cast<size_t>(s.blend_parameter)].type;
+    if (t != AnimatorParameterType::floating && t != AnimatorParameterType::integer)
+        fail(at(bp, "parameter"), "a blend follows a float or int parameter");
+    const std::string mp = at(bp, "motions");
+    const json& motions = array(need(*blend, "motions", bp), mp);
+    if (motions.empty()) fail(mp, "a blend needs at least one motion");
+    for (size_t i = 0; i < motions.size(); ++i) {
+        const std::string ip = item(mp, i);
+        only_keys(motions[i], ip, {"clip", "threshold"});
+        BlendMotion m;
+        m.clip = clip_index(c, need(motions[i], "clip", ip), at(ip, "clip"));
+        m.threshold = number(need(motions[i], "threshold", ip), at(ip, "threshold"));
+        if (!s.motions.empty() && m.threshold <= s.motions.back().threshold)
+            fail(at(ip, "threshold"), "motions go in increasing threshold order");
+        s.motions.push_back(m);
+    }
+}
+
 void read_state_body(const AnimatorController& c, AnimatorState& s, const json& v, const std::string& place) {
-    s.length = number_or(v, "length", place, 1.0f);
+    read_motion(c, s, v, place);
+    const int clip = s.clip >= 0 ? s.clip : s.motions.empty() ? -1 : s.motions.front().clip;
+    s.length = number_or(v, "length", place, clip >= 0 ? c.clips[static_cast<size_t>(clip)].length : 1.0f);
     if (!(s.length > 0.0f)) fail(at(place, "length"), "a state's length must be above 0 seconds");
     s.speed = number_or(v, "speed", place, 1.0f);
     s.loop = flag_or(v, "loop", place, false);
@@ -389,7 +489,7 @@ void read_layers(const json& root, AnimatorController& c) {
     for (size_t li = 0; li < layers.size(); ++li) {
         const json& l = layers[li];
         std::string place = item("layers", li);
-        only_keys(l, place, {"name", "weight", "defaultState", "states", "anyState"});
+        only_keys(l, place, {"name", "weight", "mask", "defaultState", "states", "anyState"});
         AnimatorLayer layer;
         layer.name = text(need(l, "name", place), at(place, "name"));
         place = item("layers", li, layer.name);
@@ -399,6 +499,17 @@ void read_layers(const json& root, AnimatorController& c) {
         for (const AnimatorLayer& other : c.layers)
             if (other.name == layer.name) fail(place, "a second layer of this name");
         layer.default_weight = number_or(l, "weight", place, li == 0 ? 1.0f : 0.0f);
+        if (const json* mask = find(l, "mask")) {
+            const std::string mp = at(place, "mask");
+            array(*mask, mp);
+            layer.bone_mask.assign(c.bones.size(), 0);
+            for (size_t i = 0; i < mask->size(); ++i) {
+                const std::string bone = text((*mask)[i], item(mp, i));
+                auto it = std::find(c.bones.begin(), c.bones.end(), bone);
+                if (it == c.bones.end()) fail(item(mp, i), fmt::format("no clip poses a bone \"{}\"", bone));
+                layer.bone_mask[static_cast<size_t>(it - c.bones.begin())] = 1;
+            }
+        }
 
         // Names first, so that transitions can lead to states further down the list.
         const std::string sp = at(place, "states");
@@ -407,7 +518,8 @@ void read_layers(const json& root, AnimatorController& c) {
         for (size_t si = 0; si < states.size(); ++si) {
             const std::string ip = item(sp, si);
             only_keys(states[si], ip,
-                      {"name", "length", "speed", "loop", "rootMotion", "curves", "behaviours", "transitions"});
+                      {"name", "clip", "blend", "length", "speed", "loop", "rootMotion", "curves", "behaviours",
+                       "transitions"});
             AnimatorState s;
             s.name = text(need(states[si], "name", ip), at(ip, "name"));
             if (s.name.empty() || s.name.front() == '.' || s.name.back() == '.' ||
@@ -458,10 +570,35 @@ WrapMode wrap_mode(const json& v, const std::string& place) {
     fail(place, fmt::format("unknown wrap mode \"{}\" (Once, Loop, PingPong or ClampForever)", clip_for_message(m)));
 }
 
-std::shared_ptr<AnimatorController> controller_from(const json& root, const std::string& fallback_name) {
+/// Clip files shared by several controllers, named relative to the controller's folder.
+void read_includes(const json& root, const std::filesystem::path& folder, AnimatorController& c) {
+    const json* list = find(root, "include");
+    if (!list) return;
+    array(*list, "include");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::string place = item("include", i);
+        const std::filesystem::path file = folder / text((*list)[i], place);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) fail(place, fmt::format("cannot open the clip file {}", file.string()));
+        std::ostringstream content;
+        content << in.rdbuf();
+        try {
+            const json included = parse(content.str());
+            only_keys(included, "", {"clips"});
+            read_clips(need(included, "clips", ""), "clips", c);
+        } catch (const LoadError& e) {
+            fail(place, fmt::format("{}: {}", file.string(), e.text));
+        }
+    }
+}
+
+std::shared_ptr<AnimatorController> controller_from(const json& root, const std::string& fallback_name,
+                                                    const std::filesystem::path& folder) {
     auto c = std::make_shared<AnimatorController>();
-    only_keys(root, "", {"name", "parameters", "layers"});
+    only_keys(root, "", {"name", "include", "clips", "parameters", "layers"});
     c->name = find(root, "name") ? text(root["name"], "name") : fallback_name;
+    read_includes(root, folder, *c);
+    if (const json* clips = find(root, "clips")) read_clips(*clips, "clips", *c);
     read_parameters(root, *c);
     read_layers(root, *c);
     if (std::string bad = c->finish(); !bad.empty()) fail("", bad);
@@ -500,7 +637,8 @@ std::shared_ptr<AnimationClipAsset> clip_from(const json& root, const std::strin
 /// the assets folder.
 template <class A>
 AssetCatalog::JsonFactory catalogue_factory(std::filesystem::path root,
-                                            std::shared_ptr<A> (*from_json)(const json&, const std::string&)) {
+                                            std::shared_ptr<A> (*from_json)(const json&, const std::string&,
+                                                                            const std::filesystem::path&)) {
     return [root = std::move(root), from_json](const json& entry, std::string& error) -> std::shared_ptr<Asset> {
         try {
             if (entry.is_object() && entry.size() == 1 && entry.contains("file")) {
@@ -511,13 +649,13 @@ AssetCatalog::JsonFactory catalogue_factory(std::filesystem::path root,
                     return nullptr;
                 }
                 try {
-                    return from_json(parse(content), stem(source));
+                    return from_json(parse(content), stem(source), file.parent_path());
                 } catch (const LoadError& e) {
                     error = fmt::format("{}: {}", source, e.text);
                     return nullptr;
                 }
             }
-            return from_json(entry, {});
+            return from_json(entry, {}, root);
         } catch (const LoadError& e) {
             error = e.text;
             return nullptr;
@@ -525,7 +663,8 @@ AssetCatalog::JsonFactory catalogue_factory(std::filesystem::path root,
     };
 }
 
-std::shared_ptr<AnimationClipAsset> catalogue_clip(const json& root, const std::string& fallback_name) {
+std::shared_ptr<AnimationClipAsset> catalogue_clip(const json& root, const std::string& fallback_name,
+                                                   const std::filesystem::path&) {
     return clip_from(root, fallback_name, false);
 }
 
@@ -541,7 +680,11 @@ void register_animation_assets(AssetCatalog& catalog) {
 std::shared_ptr<AnimatorController> parse_animator_controller(std::string_view json_text, std::string_view source,
                                                               std::string* error) {
     try {
-        return controller_from(parse(json_text), stem(source));
+        // Included clip files are found beside the controller's file.
+        const bool is_file = !source.empty() && source.front() != '(';
+        const std::filesystem::path folder =
+            is_file ? std::filesystem::path(std::string(source)).parent_path() : std::filesystem::path();
+        return controller_from(parse(json_text), stem(source), folder);
     } catch (const LoadError& e) {
         return give_up<AnimatorController>(fmt::format("{}: {}", source, e.text), error);
     }

@@ -102,6 +102,7 @@ void Animator::bind() {
     behaviours_.clear();
     behaviour_ranges_.clear();
     bones_.clear();
+    pose_bound_ = false;  // the bones are found again (keeping the rest poses of those that stay)
     delta_position_ = velocity_ = angular_velocity_ = Vector3{};
     delta_rotation_ = Quaternion::identity();
     if (!bound_) return;

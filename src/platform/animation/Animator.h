@@ -28,6 +28,11 @@
 //   6. The layer's curves write their float parameters, blended over a transition (a state
 //      without a curve for a parameter counts as its default). Later layers with a weight above
 //      0 overwrite what earlier ones wrote.
+// Then the bone pose: every layer's current state (and, during a transition, its destination,
+// weighted by the transition's progress) samples its bone clip or blend of clips; the base
+// layer poses every bone (bones its clips leave alone stand at rest), and each layer above with
+// a weight over 0 blends its own clips' bones (within its mask) over what is below by its weight.
+// The bones' local poses are written at once, so hit volumes on hands and feet follow headless.
 // Then the base layer's root motion (blended over a transition; a state that does not loop stops
 // moving once its normalised time reaches 1) becomes delta_position() / delta_rotation(). A move
 // handler (set_move_handler, the game's "on animator move") receives it when one is set;
@@ -174,6 +179,9 @@ public:
     /// The first transform named `name` below this object (depth first); remembered, found or
     /// not, until rebind(). Null when there is none.
     Transform* get_bone_transform(std::string_view name);
+    /// The rest pose of a bone the clips move (its local pose when the animator first posed it);
+    /// false when the controller's clips do not move a bone of that name.
+    bool bone_rest_pose(std::string_view name, Vector3& local_position, Quaternion& local_rotation) const;
     /// Starts over: parameters at their defaults, layers back to their default states (entered at
     /// the next update, without exit calls for the states left), layer weights as in the data,
     /// fresh state behaviours, bones looked up again. Called during an update, it waits for the
@@ -226,6 +234,18 @@ private:
         Ref<Transform> transform;
         bool found = false;
     };
+    /// A bone the controller's clips pose, as bound to this character.
+    struct PoseBone {
+        Ref<Transform> transform;
+        Vector3 rest_position;
+        Quaternion rest_rotation;
+    };
+    /// Where the clips of one layer put the bones, before the layer's weight.
+    struct LayerPose {
+        std::vector<Quaternion> rotation;  // weighted sums, normalised when used
+        std::vector<Vector3> position;     // weighted sums
+        std::vector<float> rotation_weight, position_weight;
+    };
 
     void set_float(int id, float value, std::string_view name);
     void set_float_damped(int id, float value, float damp_time, float delta_time, std::string_view name);
@@ -255,6 +275,13 @@ private:
     void switch_to(int li, int state, float normalized_time, bool leave_current);
     void write_curves(int li);
     void compute_root_motion(float dt, float frame_time);
+    /// Seconds of one loop of a state now (a blend's follows its parameter).
+    float cycle_length(const AnimatorState& s) const;
+    float parameter_value(int p) const;
+    void bind_pose();
+    void apply_pose();
+    void add_state_pose(int li, int state, float normalized_time, float weight);
+    void add_clip_pose(const BoneClip& clip, float t, float weight, const std::vector<uint8_t>& mask);
     void fill_info(AnimatorStateInfo& info, int li, int state, float normalized_time) const;
     void call_enter(int li);
     void call_update(int li);
@@ -267,6 +294,11 @@ private:
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;
     std::vector<std::pair<uint32_t, uint32_t>> behaviour_ranges_;  // per state over all layers
     std::vector<Bone> bones_;
+    std::vector<PoseBone> pose_bones_;  // per bone of the controller
+    bool pose_bound_ = false;
+    std::vector<Quaternion> pose_rotation_;
+    std::vector<Vector3> pose_position_;
+    LayerPose layer_pose_;
     mutable std::vector<uint64_t> reported_;
 
     Vector3 delta_position_;

@@ -6,13 +6,19 @@
 //     "name": "Guard",                                  optional; the file name otherwise
 //     "parameters": [ {"name": "Speed", "type": "float", "default": 0}, ... ]
 //                                                        type: float | int | bool | trigger
+//     "include": ["humanoid_clips.json"],               files of shared clips, beside this one
+//     "clips": { "Walk": {"length": 1.0, "bones": {"LeftUpperLeg": {"rotation": [[0, [25, 0, 0]], ...],
+//                                                                   "position": [[0, [0, 0, 0]], ...]}}} },
 //     "layers": [ {
 //       "name": "Base Layer",                            no dots; the first layer is the base
 //       "weight": 1,                                     default 1 for the base, 0 for the others
+//       "mask": ["Spine", "Chest", ...],                 bones this layer poses (default: all)
 //       "defaultState": "Locomotion",                    default: the first state
 //       "states": [ {
 //         "name": "Locomotion",                          "Group.State" for a state in a group
-//         "length": 1.0, "speed": 1.0, "loop": true,     seconds at speed 1; defaults 1, 1, false
+//         "clip": "Walk",                                the bone clip it plays, or:
+//         "blend": {"parameter": "Speed", "motions": [{"clip": "Idle", "threshold": 0}, ...]},
+//         "length": 1.0, "speed": 1.0, "loop": true,     seconds at speed 1; defaults: the clip's, 1, false
 //         "rootMotion": {"velocity": [0, 0, 1.4], "velocityParameter": "Speed",
 //                        "turnRate": 57.3, "turnRateParameter": "AngularSpeed"},
 //         "curves": {"Shot": [[0, 0], [0.3, 1], [0.5, 0]]},   float parameter <- [normalised time, value]
@@ -23,6 +29,13 @@
 //       "anyState": [ {"to": "Dying", "conditions": [...], "canTransitionToSelf": false} ]
 //     } ]
 //   }
+//
+// Bone clips pose the bones of the character by name (found below the animator's object): each
+// key is [normalised time 0..1 of the clip, [x, y, z]], rotations in Euler degrees and positions
+// in metres, both relative to the bone's pose when the animator first bound it (its rest pose).
+// Keys are joined by straight lines (rotations by the shorter way); a bone no clip of a state
+// moves stays at rest (base layer) or keeps what the layers below gave it. A blend state mixes
+// the two motions whose thresholds bracket the parameter's value, their cycle lengths too.
 //
 // Condition modes: "if" / "ifNot" (bool, trigger), "greater" / "less" (float, int, with
 // "threshold"), "equals" / "notEqual" (int, with "threshold"). A transition needs a condition or
@@ -40,6 +53,7 @@
 
 #include "platform/animation/AnimationCurve.h"
 #include "platform/core/Asset.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -101,6 +115,36 @@ struct StateParameterCurve {
     AnimationCurve curve;
 };
 
+struct BoneRotationKey {
+    float time = 0.0f;  // normalised time of the clip
+    Quaternion value;   // relative to the bone's rest rotation
+};
+
+struct BonePositionKey {
+    float time = 0.0f;
+    Vector3 value;  // offset from the bone's rest position, in its parent's space
+};
+
+/// The keys of one bone in one clip (either list may be empty).
+struct BoneTrack {
+    int bone = -1;  // index into AnimatorController::bones
+    std::vector<BoneRotationKey> rotation;
+    std::vector<BonePositionKey> position;
+};
+
+/// A pose over time for the named bones of a character.
+struct BoneClip {
+    std::string name;
+    float length = 1.0f;  // seconds of the clip at speed 1
+    std::vector<BoneTrack> tracks;
+};
+
+/// One clip of a blend state, played fully at its threshold of the blend parameter.
+struct BlendMotion {
+    int clip = -1;  // index into AnimatorController::clips
+    float threshold = 0.0f;
+};
+
 struct AnimatorState {
     std::string name;       // inside its layer: "Locomotion", "Action.SnapNeck"
     std::string full_name;  // "Base Layer.Locomotion" (filled by finish())
@@ -118,6 +162,11 @@ struct AnimatorState {
     std::vector<StateParameterCurve> curves;
     std::vector<StateBehaviourEntry> behaviours;
 
+    /// The bone clip it plays (-1: none), or the motions it blends by `blend_parameter`.
+    int clip = -1;
+    int blend_parameter = -1;          // a float or int parameter
+    std::vector<BlendMotion> motions;  // in increasing threshold order
+
     /// Seconds one loop takes at the state's speed (its length when the speed is 0).
     float duration() const;
 };
@@ -130,12 +179,17 @@ struct AnimatorLayer {
     std::vector<AnimatorTransition> any_state_transitions;
     /// Float parameters written by the curves of this layer's states (filled by finish()).
     std::vector<int> curve_parameters;
+    /// Per bone of the controller: 1 when this layer may pose it (all when empty).
+    std::vector<uint8_t> bone_mask;
 };
 
 class AnimatorController : public Asset {
 public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
+    /// The names of every bone a clip poses, and the clips.
+    std::vector<std::string> bones;
+    std::vector<BoneClip> clips;
 
     /// Index of the parameter with this name hash, or -1.
     int find_parameter(int hash) const;

@@ -48,6 +48,7 @@ void Animator::update(float delta_time) {
     updating_ = true;
     for (int li = 0; li < layer_count(); ++li) step_layer(li, dt);
     compute_root_motion(base_advanced_ ? dt : 0.0f, delta_time);
+    apply_pose();
     updating_ = false;
 
     if (move_handler_) {
@@ -98,10 +99,10 @@ void Animator::step_layer(int li, float dt) {
     const AnimatorState& cur = def.states[static_cast<size_t>(L.current)];
     const float before = L.current_time;
     if (advance) {
-        L.current_time += dt * cur.speed / cur.length;
+        L.current_time += dt * cur.speed / cycle_length(cur);
         if (L.next >= 0) {
             const AnimatorState& nxt = def.states[static_cast<size_t>(L.next)];
-            L.next_time += dt * nxt.speed / nxt.length;
+            L.next_time += dt * nxt.speed / cycle_length(nxt);
             L.elapsed += dt;
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "platform/kits/figure/FigureModule.h"
 #include "platform/kits/virtual_input/VirtualInputModule.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsModule.h"
@@ -33,6 +34,8 @@ void register_base_asset_kinds(AssetCatalog& catalog) {
             .field("colors", &Material::colors);
     });
     catalog.register_kind<Sprite>("Sprite");
+    register_animation_assets(catalog);
+    register_figure_assets(catalog);
 }
 
 const std::vector<GameModule>& engine_modules() {
@@ -62,6 +65,7 @@ const std::vector<GameModule>& engine_modules() {
              if (!world.system<AudioSystem>()) install_audio(world);
          }},
         {"animation", register_animation_types, [](World& world) { install_animation(world); }},
+        {"figure", register_figure_types, nullptr},
         {"physics", register_physics_types, [](World& world) { install_physics(world); }},
         {"navigation", register_nav_types,
          [](World& world) {

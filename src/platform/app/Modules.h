@@ -26,7 +26,8 @@ struct GameModule {
 /// executable (src/main) and passed to the runner, since the engine never names game code.
 const std::vector<GameModule>& engine_modules();
 
-/// The base asset kinds: AudioClip (length), Material (color, main_texture, colors), Sprite.
+/// The base asset kinds: AudioClip (length), Material (color, main_texture, colors), Sprite, and
+/// the engine's data kinds AnimatorController, AnimationClip and Figure.
 /// A module that refines one registers it again in its own install step.
 void register_base_asset_kinds(AssetCatalog& catalog);
 

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"number_out_of_range", "{\"layers\": [1e400]}",
                 "guard.json: line 1, column 13: not valid JSON: number 1e400 is beyond the range of a double"},
         BadData{"unknown_root_key", R"({"layer": []})",
-                "guard.json: unknown key \"layer\" (expected one of: name, parameters, layers)"},
+                "guard.json: unknown key \"layer\" (expected one of: name, include, clips, parameters, layers)"},
         BadData{"no_layers", R"({})", "guard.json: missing \"layers\""},
         BadData{"unknown_destination", idle_to(R"({"to": "Rnu", "exitTime": 1})"),
                 "layers[0] \"Base Layer\".states[0] \"Idle\".transitions[0].to: no state \"Rnu\" in this layer"},

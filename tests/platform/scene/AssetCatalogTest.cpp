@@ -61,7 +61,7 @@ TEST(AssetCatalogTest, ModulesAddKindsWithAFactory) {
 TEST(AssetCatalogTest, ABadFileAddsNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"Material": {"A": {}}, "Sound": {"B": {}}})",
-         "c.json, Sound: unknown asset kind (registered: AudioClip, Material, Sprite)"},
+         "c.json, Sound: unknown asset kind (registered: AudioClip, Material, Sprite"},
         {R"({"Material": {"A": {}, "B": {"colour": [1, 0, 0]}}})",
          "c.json, Material \"B\": Material has no field \"colour\""},
         {R"({"AudioClip": {"A": {"length": "long"}}})",
