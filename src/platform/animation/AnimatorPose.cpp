@@ -166,8 +166,7 @@ void Animator::add_state_pose(int li, int state, float normalized_time, float we
     size_t a = 0, b = 0;
     float share = 0.0f;
     blend_pair(s, parameter_value(s.blend_parameter), a, b, share);
-    add_clip_pose(bound_->clips[static_cast<size_t>(s.motions[a].clip)], t, weight * (1.0f - share),
-                  layer.bone_mask);
+    add_clip_pose(bound_->clips[static_cast<size_t>(s.motions[a].clip)], t, weight * (1.0f - share), layer.bone_mask);
     if (b != a)
         add_clip_pose(bound_->clips[static_cast<size_t>(s.motions[b].clip)], t, weight * share, layer.bone_mask);
 }

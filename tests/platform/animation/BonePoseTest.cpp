@@ -95,8 +95,8 @@ TEST_F(BonePoseTest, ALayerPosesOnlyTheBonesOfItsMaskByItsWeight) {
     Animator& a = character();
     a.set_layer_weight(1, 0.5f);
     frames(2);
-    EXPECT_THAT(lower_->local_rotation(), SameRotation(Quaternion::lerp(Quaternion::identity(),
-                                                                        Quaternion::euler(0, 0, 30), 0.5f)));
+    EXPECT_THAT(lower_->local_rotation(),
+                SameRotation(Quaternion::lerp(Quaternion::identity(), Quaternion::euler(0, 0, 30), 0.5f)));
     // The base layer's swing goes on underneath.
     EXPECT_THAT(upper_->local_rotation(), SameRotation(rest_upper() * Quaternion::euler(20, 0, 0)));
     a.set_layer_weight(1, 1.0f);
@@ -109,8 +109,9 @@ TEST_F(BonePoseTest, ABlendMixesItsMotionsAndTheirCycleLengths) {
     a.play("Blend");
     a.set_float("Speed", 0.5f);
     frames(1);  // entered at 0: Swing gives 0 degrees, Raise -90; half of each
-    EXPECT_THAT(upper_->local_rotation(),
-                SameRotation(rest_upper() * Quaternion::lerp(Quaternion::identity(), Quaternion::euler(-90, 0, 0), 0.5f)));
+    EXPECT_THAT(
+        upper_->local_rotation(),
+        SameRotation(rest_upper() * Quaternion::lerp(Quaternion::identity(), Quaternion::euler(-90, 0, 0), 0.5f)));
     // One loop lasts 1.5 s half way between the 1 s swing and the 2 s raise.
     frames(6);
     EXPECT_NEAR(a.get_current_state_info(0).normalized_time, 0.75f / 1.5f, 1e-5f);
@@ -154,8 +155,7 @@ TEST_P(BadClipTest, IsRefusedWithItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Data, BadClipTest,
     ::testing::Values(
-        BadClip{"UnknownClip",
-                R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "Walk"}]}]})",
+        BadClip{"UnknownClip", R"({"layers": [{"name": "L", "states": [{"name": "S", "clip": "Walk"}]}]})",
                 "c.json: layers[0] \"L\".states[0] \"S\".clip: no clip \"Walk\""},
         BadClip{"KeyTimeOutOfTheClip",
                 R"({"clips": {"C": {"length": 1, "bones": {"Arm": {"rotation": [[1.5, [0, 0, 0]]]}}}},
@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "layers": [{"name": "L", "states": [{"name": "S", "blend": {"parameter": "P", "motions": [
                       {"clip": "C", "threshold": 1}, {"clip": "C", "threshold": 0}]}}]}]})",
                 "motions[1].threshold: motions go in increasing threshold order"},
-        BadClip{"MissingInclude", R"({"include": ["nowhere.json"], "layers": [{"name": "L", "states": [{"name": "S"}]}]})",
+        BadClip{"MissingInclude",
+                R"({"include": ["nowhere.json"], "layers": [{"name": "L", "states": [{"name": "S"}]}]})",
                 "include[0]: cannot open the clip file nowhere.json"}),
     [](const auto& info) { return std::string(info.param.name); });
 

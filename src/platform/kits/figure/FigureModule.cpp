@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AssetCatalog.h"
+#include "platform/core/Json.h"
 #include "platform/core/SceneJson.h"
 #include "platform/core/World.h"
 #include "platform/kits/figure/HumanoidFigure.h"
@@ -30,8 +31,7 @@ void register_figure_assets(AssetCatalog& catalog) {
                 const std::filesystem::path file = at->root() / entry["file"].get<std::string>();
                 source = file.string();
                 std::string text;
-                if (!scene::read_text_file(file, text, error) || !scene::parse_json(text, source, data, error))
-                    return nullptr;
+                if (!read_text_file(file, text, error) || !parse_json(text, source, data, error)) return nullptr;
             } else {
                 data = nlohmann::ordered_json::parse(entry.dump());
             }

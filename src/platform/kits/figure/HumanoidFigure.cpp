@@ -15,7 +15,9 @@ void FigureMaterial::reflect(RecordRegistry<FigureMaterial>& r) {
 }
 
 void FigureAttachment::reflect(RecordRegistry<FigureAttachment>& r) {
-    r.field("bone", &FigureAttachment::bone).field("prefab", &FigureAttachment::prefab).field("name", &FigureAttachment::name);
+    r.field("bone", &FigureAttachment::bone)
+        .field("prefab", &FigureAttachment::prefab)
+        .field("name", &FigureAttachment::name);
 }
 
 void HumanoidFigure::reflect(Registry<HumanoidFigure>& r) {
@@ -70,9 +72,10 @@ void HumanoidFigure::build() {
         if (!b.parent.empty()) {
             parent = bone(b.parent);
             if (!parent) {
-                log_error("object \"{}\", HumanoidFigure, figure \"{}\": bone \"{}\" names parent \"{}\", which comes "
-                          "later or not at all; the bone is left out",
-                          name(), figure->name, b.name, b.parent);
+                log_error(
+                    "object \"{}\", HumanoidFigure, figure \"{}\": bone \"{}\" names parent \"{}\", which comes "
+                    "later or not at all; the bone is left out",
+                    name(), figure->name, b.name, b.parent);
                 continue;
             }
         }
@@ -87,13 +90,14 @@ void HumanoidFigure::build() {
         for (size_t i = 0; i < b.parts.size(); ++i) {
             const FigurePart& part = b.parts[i];
             GameObject& shape = world().create_object(
-                b.parts.size() == 1 ? b.name + " Mesh" : b.name + " Mesh " + std::to_string(i + 1), &bone_object.transform());
+                b.parts.size() == 1 ? b.name + " Mesh" : b.name + " Mesh " + std::to_string(i + 1),
+                &bone_object.transform());
             shape.set_layer(layer);
             Transform& st = shape.transform();
             st.set_local_position(part.position * (b.head ? height * headSize : height));
             st.set_local_euler_angles(part.rotation);
-            st.set_local_scale(Vector3{part.scale.x * across, part.scale.y * (b.head ? across : height),
-                                       part.scale.z * across});
+            st.set_local_scale(
+                Vector3{part.scale.x * across, part.scale.y * (b.head ? across : height), part.scale.z * across});
             auto& renderer = shape.add<MeshRenderer>();
             renderer.mesh = part.mesh;
             if (AssetRef<Material> m = material_for(part.material)) renderer.materials.push_back(std::move(m));

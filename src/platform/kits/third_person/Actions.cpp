@@ -3,8 +3,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* button_names[] = {"A",  "B",  "X",  "Y",  "RB",    "LB",   "RT",
-                                        "LT", "LeftStickClick", "RightStickClick", "Start", "Back", "UnlockDoor"};
+constexpr const char* button_names[] = {
+    "A", "B", "X", "Y", "RB", "LB", "RT", "LT", "LeftStickClick", "RightStickClick", "Start", "Back", "UnlockDoor"};
 
 template <class T>
 void action_fields(RecordRegistry<T>& r) {

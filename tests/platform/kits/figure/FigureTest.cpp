@@ -19,9 +19,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kHumanoidBones[] = {
-    "Hips",          "Spine",         "Chest",        "Neck",         "Head",         "LeftUpperArm",
-    "LeftLowerArm",  "LeftHand",      "RightUpperArm", "RightLowerArm", "RightHand",  "LeftUpperLeg",
-    "LeftLowerLeg",  "LeftFoot",      "RightUpperLeg", "RightLowerLeg", "RightFoot"};
+    "Hips",         "Spine",    "Chest",         "Neck",          "Head",      "LeftUpperArm",
+    "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
+    "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
 
 class FigureTest : public ::testing::Test {
 protected:
@@ -69,7 +69,8 @@ TEST_F(FigureTest, TheAnimatorFindsTheBonesItPoses) {
     HumanoidFigure& f = figure();
     auto& animator = f.game_object().add<Animator>();
     std::string error;
-    animator.controller = load_animator_controller(std::string(GS_SOURCE_ASSETS_DIR) + "/animators/heroine.json", &error);
+    animator.controller =
+        load_animator_controller(std::string(GS_SOURCE_ASSETS_DIR) + "/animators/heroine.json", &error);
     ASSERT_TRUE(animator.controller) << error;
     f.game_object().set_active(true);
     // Every bone the heroine's clips pose is a bone of the figure.
