@@ -10,6 +10,7 @@
 #include "gamestate/SoundManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
 
 using levelflow_test::LevelFlowWorld;
@@ -151,8 +152,10 @@ TEST_F(GameOverTest, TheViewSwitchHandsHealthFromOnePlayerToTheOther) {
     rig.lm->switchController();  // to first person, with her 60
     ASSERT_TRUE(GameConstants::isFps);
     EXPECT_EQ(GameConstants::PlayerHealth, 60.0f);
-    GameConstants::PlayerHealth = 35.0f;  // the first-person player was hurt
     w.step();
+    rig.fps->ApplyDamage(25.0f);  // the first-person player is hurt
+    w.step();
+    ASSERT_EQ(GameConstants::PlayerHealth, 35.0f);
     rig.lm->switchController();  // back to her
     EXPECT_EQ(rig.kit->current_health, 35.0f);
     w.step();
