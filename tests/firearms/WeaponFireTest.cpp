@@ -1,0 +1,346 @@
+// The fire path: when a weapon may fire, automatic fire under frame-time spikes, bursts and what
+// cancels them, the shotgun's rays, head shots, the slate and the dry-fire click.
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "WeaponRig.h"
+#include "gamestate/GameConstants.h"
+#include "platform/kits/first_person/CharacterDamage.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace firearms_test {
+namespace {
+
+class WeaponFireTest : public ::testing::Test {
+protected:
+    WeaponFireTest() : rig(w), gun(rig.add_weapon("Rifle")) {}
+
+    engine::GameObject& Wall(const std::string& tag, int layer = 0) {
+        engine::GameObject& wall = w.create("Wall");
+        wall.transform().set_position({0, 1.65f, 5});
+        wall.set_tag(tag);
+        wall.set_layer(layer);
+        wall.add<engine::BoxCollider>().size = {6, 6, 0.2f};
+        return wall;
+    }
+    int Shots(int before) const { return before - gun.bulletsLeft; }
+
+    TestWorld w;
+    WeaponRig rig;
+    WeaponBehavior& gun;
+};
+
+// --- when a shot is allowed ---------------------------------------------------------------------
+
+struct PermissionCase {
+    const char* label;
+    std::function<void(WeaponRig&, WeaponBehavior&)> setup;
+    bool fires;
+};
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.label; }
+
+class FirePermissionTest : public WeaponFireTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(FirePermissionTest, FireShootsOnlyWhenEveryConditionHolds) {
+    rig.start();
+    rig.settle();
+    GetParam().setup(rig, gun);
+    const int before = gun.bulletsLeft;
+    gun.Fire();
+    EXPECT_EQ(Shots(before), GetParam().fires ? 1 : 0);
+}
+
+const float kLongAgo = -100.0f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirePermissionTest,
+    ::testing::Values(
+        PermissionCase{"ready", [](WeaponRig&, WeaponBehavior&) {}, true},
+        PermissionCase{"empty magazine", [](WeaponRig&, WeaponBehavior& g) { g.bulletsLeft = 0; }, false},
+        PermissionCase{"semi-automatic press already used",
+                       [](WeaponRig&, WeaponBehavior& g) { g.semiAuto = g.semiState = true; }, false},
+        PermissionCase{"closing step of a shell reload", [](WeaponRig&, WeaponBehavior& g) { g.lastReload = true; },
+                       false},
+        PermissionCase{"fire rate not elapsed",
+                       [](WeaponRig& r, WeaponBehavior& g) { g.shootStartTime = r.now() - 0.05f; }, false},
+        PermissionCase{"magazine reload in progress", [](WeaponRig& r, WeaponBehavior&) { r.sights->reloading = true; },
+                       false},
+        PermissionCase{"shell reload with one shell loaded",
+                       [](WeaponRig& r, WeaponBehavior& g) {
+                           g.bulletsPerClip = 8, g.bulletsToReload = 1, g.bulletsLeft = 1;
+                           g.reloadEndTime = kLongAgo;
+                           r.sights->reloading = true;
+                       },
+                       false},
+        PermissionCase{"shell reload with two loaded, step not over",
+                       [](WeaponRig& r, WeaponBehavior& g) {
+                           g.bulletsPerClip = 8, g.bulletsToReload = 1, g.bulletsLeft = 2;
+                           g.reloadEndTime = r.now();
+                           r.sights->reloading = true;
+                       },
+                       false},
+        PermissionCase{"shell reload with two loaded, step over",
+                       [](WeaponRig& r, WeaponBehavior& g) {
+                           g.bulletsPerClip = 8, g.bulletsToReload = 1, g.bulletsLeft = 2;
+                           g.reloadEndTime = kLongAgo;
+                           r.sights->reloading = true;
+                       },
+                       true},
+        PermissionCase{"lowered", [](WeaponRig&, WeaponBehavior& g) { g.canShoot = false; }, false},
+        PermissionCase{"switching", [](WeaponRig& r, WeaponBehavior&) { r.weapons->switching = true; }, false},
+        PermissionCase{"just raised", [](WeaponRig& r, WeaponBehavior& g) { g.recoveryTime = r.now(); }, false},
+        PermissionCase{"pistol pose raised 0.3 s ago",
+                       [](WeaponRig& r, WeaponBehavior& g) {
+                           g.PistolSprintAnim = true;
+                           g.recoveryTime = r.now() - 0.3f;
+                       },
+                       true},
+        PermissionCase{"being drawn",
+                       [](WeaponRig& r, WeaponBehavior& g) {
+                           g.readyTime = 0.6f;
+                           g.startTime = r.now();
+                       },
+                       false},
+        PermissionCase{"under water without underwater fire",
+                       [](WeaponRig& r, WeaponBehavior& g) {
+                           r.walker->holdingBreath = true;
+                           g.fireableUnderwater = false;
+                       },
+                       false}));
+
+TEST_F(WeaponFireTest, AShotDuringAShellReloadEndsTheChain) {
+    gun.bulletsPerClip = 8;
+    gun.bulletsToReload = 1;
+    gun.bulletsLeft = 2;
+    gun.reloadTime = 0.5f;
+    rig.start();
+    rig.settle();
+    rig.press("Reload");
+    rig.step();
+    rig.release("Reload");
+    ASSERT_TRUE(rig.sights->reloading);
+    ASSERT_EQ(gun.bulletsLeft, 3) << "the first shell goes in at once";
+    const int ammo = gun.ammo;
+    rig.trigger(true);
+    rig.seconds(0.3f);
+    EXPECT_EQ(gun.bulletsLeft, 3) << "no shot before the shell step is over";
+    for (int frame = 0; frame < 50 && rig.sights->reloading; ++frame) rig.step();
+    rig.trigger(false);
+    EXPECT_EQ(gun.bulletsLeft, 2) << "the shot came before the next shell";
+    rig.seconds(1.0f);
+    EXPECT_EQ(gun.bulletsLeft, 2) << "no more shells after the shot";
+    EXPECT_EQ(gun.ammo, ammo);
+}
+
+// --- automatic fire and frame-time spikes ----------------------------------------------------------
+
+TEST_F(WeaponFireTest, FrameTimeSpikesNeverFireMoreThanTheFireRateAllows) {
+    gun.fireRate = 0.097f;
+    gun.bulletsPerClip = gun.bulletsLeft = 1000;
+    rig.start();
+    rig.settle();
+    rig.trigger(true);
+    const float start = rig.now();
+    // Steady frames with spikes of every size up to the engine's limit of 1/3 s.
+    const float frames[] = {1 / 60.0f, 1 / 60.0f, 0.333f, 1 / 60.0f, 0.05f, 1 / 144.0f, 0.2f, 1 / 30.0f, 0.099f};
+    for (int round = 0; round < 40; ++round)
+        for (float dt : frames) w.step(1, dt);
+    const float elapsed = rig.now() - start;
+    const int shots = 1000 - gun.bulletsLeft;
+    EXPECT_GT(shots, 0);
+    EXPECT_LE(shots, static_cast<int>(std::floor(elapsed / gun.fireRate)) + 1);
+}
+
+TEST_F(WeaponFireTest, ASemiAutomaticWeaponFiresOncePerPress) {
+    gun.semiAuto = true;
+    rig.start();
+    rig.settle();
+    rig.trigger(true);
+    rig.seconds(1.0f);
+    EXPECT_EQ(gun.bulletsLeft, 29);
+    rig.trigger(false);
+    rig.step();
+    rig.trigger(true);
+    rig.step();
+    EXPECT_EQ(gun.bulletsLeft, 28);
+}
+
+// --- bursts ---------------------------------------------------------------------------------------
+
+TEST_F(WeaponFireTest, ABurstFiresItsShotsAndRearmsOnlyAfterARelease) {
+    gun.burstFire = true;
+    gun.burstShots = 3;
+    gun.fireRate = 0.01f;  // below a frame: one shot per frame
+    rig.start();
+    rig.settle();
+    rig.trigger(true);
+    rig.step(3);
+    EXPECT_EQ(gun.bulletsLeft, 27) << "three attempts on consecutive frames";
+    rig.step(20);
+    EXPECT_EQ(gun.bulletsLeft, 27) << "held: no new burst";
+    rig.trigger(false);
+    rig.step();
+    rig.trigger(true);
+    rig.step(5);
+    EXPECT_EQ(gun.bulletsLeft, 24);
+}
+
+struct BurstCancelCase {
+    const char* label;
+    std::function<void(WeaponRig&, WeaponBehavior&)> interrupt;
+};
+void PrintTo(const BurstCancelCase& c, std::ostream* os) { *os << c.label; }
+
+class BurstCancelTest : public WeaponFireTest, public ::testing::WithParamInterface<BurstCancelCase> {};
+
+TEST_P(BurstCancelTest, TheBurstStopsAndItsCountStartsOver) {
+    gun.burstFire = true;
+    gun.burstShots = 3;
+    gun.fireRate = 0.01f;
+    rig.start();
+    rig.settle();
+    rig.trigger(true);
+    rig.step();
+    ASSERT_EQ(gun.burstShotsFired, 1);
+    GetParam().interrupt(rig, gun);
+    rig.step();
+    EXPECT_FALSE(gun.burstState);
+    EXPECT_EQ(gun.burstShotsFired, 0);
+    EXPECT_EQ(gun.bulletsLeft, 29) << "no shot while it is cancelled";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BurstCancelTest,
+    ::testing::Values(BurstCancelCase{"reload", [](WeaponRig& r, WeaponBehavior&) { r.sights->reloading = true; }},
+                      BurstCancelCase{"switch", [](WeaponRig& r, WeaponBehavior&) { r.weapons->switching = true; }},
+                      BurstCancelCase{"drawn again",
+                                      [](WeaponRig& r, WeaponBehavior& g) {
+                                          g.readyTime = 0.6f;
+                                          g.startTime = r.now();
+                                      }},
+                      BurstCancelCase{"lowered to sprint", [](WeaponRig& r, WeaponBehavior&) {
+                                          r.release("Fire1");
+                                          r.walker->hideWeapon = true;
+                                          r.walker->lowerGunForClimb = true;
+                                      }}));
+
+// --- rays and hits --------------------------------------------------------------------------------
+
+TEST_F(WeaponFireTest, AShotgunShotSpendsOneShellAndPaysEveryPelletThatHitsAHead) {
+    Wall("Head");
+    gun.projectileCount = 8;
+    gun.shotSpread = 0.02f;
+    gun.muzzleFlash = &w.create("Muzzle", &gun.transform()).transform();
+    rig.start();
+    rig.settle();
+    gun.Fire();
+    EXPECT_EQ(gun.bulletsLeft, 29);
+    EXPECT_EQ(gun.hitCount, 8);
+    EXPECT_EQ(rig.effects->tracersDrawn(), 8);
+    EXPECT_EQ(w.prefs().get_int("TotalEarning"), 80);
+    EXPECT_TRUE(GameConstants::HeadShoot);
+}
+
+/// Stands in for the stealth guard above a head collider.
+class Guard : public engine::Behaviour {
+public:
+    int32_t taken = 0;
+    void TakeDamage(int32_t damage) { taken += damage; }
+    static void reflect(engine::Registry<Guard>& r) { r.op("TakeDamage", &Guard::TakeDamage); }
+};
+
+TEST_F(WeaponFireTest, AHeadShotReachesTheGuardAboveAndTheBannerHides) {
+    engine::GameObject& guard = w.create("Guard");
+    Guard& brain = guard.add<Guard>();
+    engine::GameObject& wall = Wall("Head");
+    wall.transform().set_parent(&guard.transform());
+    engine::GameObject& banner = w.create("Head Shot Banner");
+    banner.set_active(false);
+    gun.HeadShoot_Image = &banner;
+    gun.damage = 25;
+    rig.start();
+    rig.settle();
+    gun.Fire();
+    EXPECT_EQ(brain.taken, 25);
+    EXPECT_TRUE(banner.active_self());
+    EXPECT_EQ(w.log().count("Hit gameobject: Untagged   Wall"), 1);
+    rig.seconds(1.4f);
+    EXPECT_TRUE(banner.active_self());
+    rig.seconds(0.2f);
+    EXPECT_FALSE(banner.active_self());
+}
+
+TEST_F(WeaponFireTest, EveryThirdSlateHitSignalsTheSlate) {
+    Wall("Slate");
+    gun.semiAuto = true;
+    rig.start();
+    rig.settle();
+    int signals = 0;
+    for (int shot = 1; shot <= 6; ++shot) {
+        GameConstants::DestroySlate = false;
+        gun.semiState = false;
+        gun.shootStartTime = -10.0f;
+        gun.Fire();
+        if (GameConstants::DestroySlate) ++signals;
+        EXPECT_EQ(GameConstants::DestroySlate, shot % 3 == 0) << "shot " << shot;
+    }
+    EXPECT_EQ(signals, 2);
+}
+
+TEST_F(WeaponFireTest, EnemiesGetTakeDamageAndCharactersTheirReceiverWhateverTheirReach) {
+    engine::GameObject& wall = Wall("Enemy", 13);
+    wall.transform().set_position({0, 1.65f, 150});  // beyond range: gun rays are unlimited
+    Guard& enemy = wall.add<Guard>();
+    engine::CharacterDamage& receiver = wall.add<engine::CharacterDamage>();
+    gun.damage = 30;
+    gun.range = 50.0f;
+    gun.bulletMask = 0;  // melee casts only
+    rig.start();
+    rig.settle();
+    gun.Fire();
+    EXPECT_EQ(enemy.taken, 30);
+    EXPECT_FLOAT_EQ(receiver.hitPoints, 70.0f);
+    EXPECT_EQ(w.log().count("in weapon behaviour"), 1);
+}
+
+TEST_F(WeaponFireTest, AnEmptyWeaponClicksOncePerPress) {
+    gun.bulletsLeft = 0;
+    gun.ammo = 0;
+    engine::AudioSource* other = rig.holder->get_all<engine::AudioSource>()[1];
+    auto click = std::make_shared<engine::AudioClip>();
+    click->length = 0.05f;
+    gun.noammoSnd = click;
+    rig.start();
+    rig.settle();
+    rig.trigger(true);
+    rig.step();
+    EXPECT_TRUE(other->is_playing());
+    EXPECT_FALSE(gun.cantFireState);
+    rig.step(10);
+    EXPECT_FALSE(other->is_playing()) << "no second click while held";
+    rig.trigger(false);
+    rig.step();
+    EXPECT_TRUE(gun.cantFireState) << "the release arms the next click";
+}
+
+}  // namespace
+}  // namespace firearms_test
+
+namespace firearms_test {
+namespace {
+
+TEST(WeaponGunNumber, TheStoredChoiceBecomesThePlayersGunNumber) {
+    for (const std::optional<int32_t> stored : {std::optional<int32_t>{}, std::optional<int32_t>{3}}) {
+        TestWorld w;
+        WeaponRig rig(w);
+        rig.add_weapon("Pistol");
+        if (stored) w.prefs().set_int("Selected_GUN", *stored);
+        rig.fps->Gun_Number = 42;
+        rig.start();
+        EXPECT_EQ(rig.fps->Gun_Number, stored.value_or(0));
+    }
+}
+
+}  // namespace
+}  // namespace firearms_test
