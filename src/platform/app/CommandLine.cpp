@@ -1,7 +1,12 @@
 #include "platform/app/CommandLine.h"
 
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <type_traits>
+
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -10,8 +15,15 @@ template <class T>
 bool parse_number(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(out)) return false;  // "nan" and "inf" read as numbers, but are none
     return ec == std::errc() && ptr == end;
 }
+
+// Frame times below this are no frame rate a run could mean (10,000 frames a second); above it
+// a headless second would already take 10,000 frames.
+constexpr float min_frame_time = 1e-4f;
+constexpr int max_window_side = 16384;
 
 }  // namespace
 
@@ -26,6 +38,11 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
     auto value = [&](size_t& i, const std::string& flag) -> const std::string* {
         if (i + 1 >= args.size()) {
             error = flag + " needs a value";
+            return nullptr;
+        }
+        // An empty name or path would quietly mean the default, or the current folder.
+        if (args[i + 1].empty()) {
+            error = flag + " needs a value, got an empty one";
             return nullptr;
         }
         return &args[++i];
@@ -62,8 +79,8 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
             const std::string* v = value(i, a);
             float s = 0;
             if (!v) return std::nullopt;
-            if (!parse_number(*v, s) || s <= 0 || s > 1) {
-                error = "--frame-time needs seconds per frame above 0 and at most 1, got \"" + *v + "\"";
+            if (!parse_number(*v, s) || s < min_frame_time || s > 1) {
+                error = "--frame-time needs seconds per frame from 0.0001 to 1, got \"" + *v + "\"";
                 return std::nullopt;
             }
             cl.frame_time = s;
@@ -99,8 +116,9 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
             if (!v) return std::nullopt;
             size_t x = v->find('x');
             if (x == std::string::npos || !parse_number(v->substr(0, x), cl.window_width) ||
-                !parse_number(v->substr(x + 1), cl.window_height) || cl.window_width < 64 || cl.window_height < 64) {
-                error = "--window needs WIDTHxHEIGHT of at least 64x64, got \"" + *v + "\"";
+                !parse_number(v->substr(x + 1), cl.window_height) || cl.window_width < 64 || cl.window_height < 64 ||
+                cl.window_width > max_window_side || cl.window_height > max_window_side) {
+                error = "--window needs WIDTHxHEIGHT from 64x64 to 16384x16384, got \"" + *v + "\"";
                 return std::nullopt;
             }
         } else {
@@ -110,6 +128,12 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
     }
     if (cl.frames && cl.seconds) {
         error = "--frames and --seconds cannot be used together";
+        return std::nullopt;
+    }
+    // The run counts frames in an int: more than that is no run that ends.
+    if (cl.seconds && static_cast<double>(*cl.seconds) / cl.frame_time >= static_cast<double>(INT_MAX)) {
+        error = fmt::format("--seconds {} at {} s a frame is more frames than a run can count (at most {})",
+                            *cl.seconds, cl.frame_time, INT_MAX - 1);
         return std::nullopt;
     }
     return cl;

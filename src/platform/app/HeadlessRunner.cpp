@@ -72,7 +72,7 @@ int run_headless(const CommandLine& cl, const std::vector<GameModule>& game_modu
     World& world = session->world();
 
     const int frames = cl.frames    ? *cl.frames
-                       : cl.seconds ? static_cast<int>(std::lround(*cl.seconds / cl.frame_time))
+                       : cl.seconds ? static_cast<int>(std::lround(static_cast<double>(*cl.seconds) / cl.frame_time))
                                     : 60;
     size_t next = 0;
     int ran = 0;

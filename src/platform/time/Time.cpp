@@ -1,12 +1,15 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 void Time::begin_frame(float unscaled_dt) {
-    unscaled_dt = std::max(unscaled_dt, 0.0f);
+    // A NaN here would make every later comparison false and the physics loop endless.
+    if (!std::isfinite(unscaled_dt) || unscaled_dt < 0.0f) unscaled_dt = 0.0f;
     ++frame_count_;
+    steps_this_frame_ = 0;
     unscaled_delta_ = unscaled_dt;
     unscaled_time_ += unscaled_dt;
     delta_ = std::min(unscaled_dt * time_scale_, maximum_delta_time);
@@ -20,6 +23,13 @@ bool Time::begin_physics_step() {
     // a frame time that is an exact multiple of the step (in decimal) from losing a
     // step to binary rounding.
     if (fixed_time_ + fixed_delta_time > time_ + 1e-7) return false;
+    if (steps_this_frame_ == maximum_physics_steps) {
+        // Only reached when the step clock cannot catch up (it stops moving at huge times):
+        // drop the debt rather than stepping on forever.
+        fixed_time_ = time_;
+        return false;
+    }
+    ++steps_this_frame_;
     fixed_time_ += 0.02;  // accumulated in double so that 50 steps make one second
     ++physics_steps_;
     in_physics_step_ = true;

@@ -166,5 +166,44 @@ TEST(CommandLineTest, ScriptAndAssetsOptions) {
     EXPECT_EQ(error, "--script needs a value");
 }
 
+// Numbers that read as numbers but mean no run: each is refused with the argument named, before a
+// frame runs (a NaN frame time used to hang the physics loop; inf seconds ran no frame and exited 0).
+TEST(CommandLineTest, RefusesNonFiniteAndAbsurdValues) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error_starts;
+    };
+    const Case cases[] = {
+        {{"--frame-time", "nan"}, "--frame-time needs"},
+        {{"--frame-time", "inf"}, "--frame-time needs"},
+        {{"--frame-time", "1e-45"}, "--frame-time needs"},
+        {{"--frame-time", "0"}, "--frame-time needs"},
+        {{"--frame-time", "2"}, "--frame-time needs"},
+        {{"--seconds", "nan"}, "--seconds needs"},
+        {{"--seconds", "inf"}, "--seconds needs"},
+        {{"--seconds", "-infinity"}, "--seconds needs"},
+        {{"--seconds", "1e39"}, "--seconds needs"},
+        {{"--seconds", "1e9"}, "--seconds 1000000000 at 0.016666668 s a frame is more frames than"},
+        {{"--frame-time", "0.0001", "--seconds", "300000"}, "--seconds 300000 at 0.0001 s a frame"},
+        {{"--frames", "99999999999"}, "--frames needs"},
+        {{"--window", "100000x100000"}, "--window needs"},
+        {{"--window", "1280x0"}, "--window needs"},
+        {{"--data-dir", ""}, "--data-dir needs a value, got an empty one"},
+        {{"--scene", ""}, "--scene needs a value, got an empty one"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse_command_line(c.args, error)) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(error.rfind(c.error_starts, 0), 0u) << error;
+    }
+    // The edges of what a run may ask for still pass.
+    std::string error;
+    auto cl = parse_command_line({"--frame-time", "0.0001", "--seconds", "200000", "--window", "16384x64"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->frame_time, 0.0001f);
+    EXPECT_EQ(*cl->seconds, 200000.0f);
+    EXPECT_TRUE(parse_command_line({"--seconds", "0", "--frame-time", "1"}, error)) << error;
+}
+
 }  // namespace
 }  // namespace engine
