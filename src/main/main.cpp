@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "firearms/FirearmsTypes.h"
+#include "frontend/FrontendTypes.h"
 #include "gamestate/GamestateTypes.h"
 #include "levels/LevelsTypes.h"
 #include "melee/MeleeTypes.h"
@@ -43,6 +44,7 @@ const std::vector<engine::GameModule>& game_modules() {
         {"gamestate", register_gamestate_types, nullptr},
         {"melee_equipment", register_melee_equipment_types, nullptr},
         {"melee", register_melee_types, nullptr},
+        {"frontend", register_frontend_types, install_frontend},
     };
     return modules;
 }

@@ -1,0 +1,14 @@
+#include "frontend/ConsentAvailability.h"
+
+#include "frontend/OutsideLinks.h"
+#include "platform/core/Log.h"
+
+void ConsentAvailability::reflect(engine::Registry<ConsentAvailability>& r) {
+    r.field("PrivacyPolicyURL", &ConsentAvailability::PrivacyPolicyURL)
+        .op("PrivacyStatusChange", &ConsentAvailability::PrivacyStatusChange);
+}
+
+void ConsentAvailability::PrivacyStatusChange() {
+    engine::log_info("To Load");
+    OutsideLinks::open(world(), PrivacyPolicyURL);
+}
