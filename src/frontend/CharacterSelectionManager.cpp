@@ -46,11 +46,13 @@ void CharacterSelectionManager::reflect(engine::Registry<CharacterSelectionManag
 }
 
 void CharacterSelectionManager::on_start() {
-    if (engine::GameObject* sound = world().find(kClickSoundObject)) buttonAudioSource = sound->get<engine::AudioSource>();
+    if (engine::GameObject* sound = world().find(kClickSoundObject))
+        buttonAudioSource = sound->get<engine::AudioSource>();
     if (!buttonAudioSource)
-        engine::log_warning("object \"{}\", CharacterSelectionManager: no audio source on an object named \"{}\"; "
-                            "the buttons stay silent",
-                            name(), kClickSoundObject);
+        engine::log_warning(
+            "object \"{}\", CharacterSelectionManager: no audio source on an object named \"{}\"; "
+            "the buttons stay silent",
+            name(), kClickSoundObject);
     if (currentIndex < 0 || currentIndex >= static_cast<int32_t>(characters.size()) || !characters[currentIndex]) {
         engine::log_warning("object \"{}\", CharacterSelectionManager.currentIndex: {} names no character of {}",
                             name(), currentIndex, characters.size());

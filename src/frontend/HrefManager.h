@@ -16,7 +16,8 @@ struct HyperLinkDetails {
     std::string hyperlinkURL;
 
     static void reflect(engine::RecordRegistry<HyperLinkDetails>& r) {
-        r.field("hyperlinkName", &HyperLinkDetails::hyperlinkName).field("hyperlinkURL", &HyperLinkDetails::hyperlinkURL);
+        r.field("hyperlinkName", &HyperLinkDetails::hyperlinkName)
+            .field("hyperlinkURL", &HyperLinkDetails::hyperlinkURL);
     }
 };
 

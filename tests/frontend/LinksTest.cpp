@@ -90,18 +90,18 @@ TEST_F(LinksTest, ThePrivacyButtonOpensItsPage) {
     auto& button = s.w.create_with<ConsentAvailability>("Privacy");
     button.PrivacyPolicyURL = "PrivacyPolicy";
     button.PrivacyStatusChange();
-    EXPECT_EQ(s.w.log().lines(), (std::vector<std::string>{"To Load", std::string(opened) +
-                                                                          "https://pages.test/privacy (headless: "
-                                                                          "not opened)"}));
+    EXPECT_EQ(s.w.log().lines(),
+              (std::vector<std::string>{"To Load", std::string(opened) + "https://pages.test/privacy (headless: "
+                                                                         "not opened)"}));
 }
 
 TEST(GameLinksTest, TheMenusLinksOpenTheAddressesOfTheGamesLinksFile) {
     FrontendWorld s;
     auto& menu = s.w.create_with<MainMenu_Script>("Menu");
-    for (auto [name, open] : {std::pair<std::string_view, void (MainMenu_Script::*)()>{OutsideLinks::StorePage,
-                                                                                       &MainMenu_Script::rateUs},
-                              {OutsideLinks::DeveloperPage, &MainMenu_Script::moreAppsLink},
-                              {OutsideLinks::PrivacyPolicy, &MainMenu_Script::PP_fun}}) {
+    for (auto [name, open] :
+         {std::pair<std::string_view, void (MainMenu_Script::*)()>{OutsideLinks::StorePage, &MainMenu_Script::rateUs},
+          {OutsideLinks::DeveloperPage, &MainMenu_Script::moreAppsLink},
+          {OutsideLinks::PrivacyPolicy, &MainMenu_Script::PP_fun}}) {
         const std::string address = OutsideLinks::address_of(s.w.world(), name);
         ASSERT_TRUE(engine::is_web_url(address)) << name << " is missing from assets/links.json";
         s.w.log().clear();

@@ -134,14 +134,12 @@ TEST_P(BuyTest, AGunIsBoughtWhenTheEarningsCoverItsPrice) {
     EXPECT_EQ(menu->Score_Text->text, std::to_string(s.w.prefs().get_int("TotalEarning")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Prices, BuyTest,
-                         ::testing::Values(BuyCase{"ExactlyThePrice", 3, 4000, true},
-                                           BuyCase{"OneBelowThePrice", 3, 3999, false},
-                                           BuyCase{"CheapestGun", 1, 2000, true},
-                                           BuyCase{"DearestGunOneShort", 4, 4999, false},
-                                           BuyCase{"MoreThanThePrice", 4, 7500, true},
-                                           BuyCase{"SlotZeroIsNotForSale", 0, 100000, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Prices, BuyTest,
+    ::testing::Values(BuyCase{"ExactlyThePrice", 3, 4000, true}, BuyCase{"OneBelowThePrice", 3, 3999, false},
+                      BuyCase{"CheapestGun", 1, 2000, true}, BuyCase{"DearestGunOneShort", 4, 4999, false},
+                      BuyCase{"MoreThanThePrice", 4, 7500, true}, BuyCase{"SlotZeroIsNotForSale", 0, 100000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, EarningsStoredAsSomethingElseThanANumberBuyNothingAndStayAsTheyWere) {
     s.w.prefs().set_string("TotalEarning", "9999 coins");

@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ void register_ui_types() {
     component_type<Image>();
     component_type<Slider>();
     component_type<Button>();
+    component_type<VerticalLayoutGroup>();
 }
 
 void register_ui_assets(AssetCatalog& catalog) { catalog.register_kind<Sprite>("Sprite"); }
