@@ -10,6 +10,7 @@
 #include "frontend/MainMenu_Script.h"
 #include "frontend/OutsideLinks.h"
 #include "frontend/SelectionCharacter.h"
+#include "frontend/TestCaller.h"
 #include "frontend/UserConsentManager.h"
 #include "frontend/splashscreen.h"
 #include "platform/core/AssetCatalog.h"
@@ -33,6 +34,7 @@ void register_frontend_types() {
     engine::component_type<Filler>();
     engine::component_type<DummyBarLoaded>();
     engine::component_type<AppPaused>();
+    engine::component_type<TestCaller>();
 }
 
 void install_frontend(engine::World& world) {

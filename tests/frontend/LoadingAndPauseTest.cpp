@@ -7,6 +7,8 @@
 #include "frontend/DummyBarLoaded.h"
 #include "frontend/Filler.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/TestCaller.h"
+#include "melee/EventManager.h"
 #include "platform/ui/Gui.h"
 
 using frontend_test::FrontendWorld;
@@ -105,6 +107,27 @@ TEST(LevelSelectionTest, LevelsBeyondTheStoredOneAreLockedAndTheCurrentOneIsMark
     }
     EXPECT_EQ(locks, "---LLL");
     EXPECT_EQ(marks, "--M---");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TestCallerTest, RaisesTheHubsHitEventWhileTheHubListens) {
+    engine::testing::TestWorld w;
+    auto& hub = w.create_with<EventManager>("Hub");
+    auto& caller = w.create_with<TestCaller>("Caller");
+    ASSERT_EQ(caller.eventManger.get(), &hub);
+    caller.CallBack();
+    EXPECT_EQ(w.log().count("On Hit Called 4rm Event Manager"), 1);
+    hub.set_enabled(false);
+    caller.CallBack();
+    EXPECT_EQ(w.log().count("On Hit Called 4rm Event Manager"), 1);
+
+    hub.game_object().set_active(false);
+    auto& alone = w.create_with<TestCaller>("Alone");  // no active hub to find
+    EXPECT_FALSE(alone.eventManger);
+    alone.CallBack();
 }
 
 }  // namespace
