@@ -9,6 +9,7 @@
 #include "frontend/LevelSelection.h"
 #include "frontend/MainMenu_Script.h"
 #include "frontend/OutsideLinks.h"
+#include "frontend/SceneLoader.h"
 #include "frontend/SelectionCharacter.h"
 #include "frontend/TestCaller.h"
 #include "frontend/UserConsentManager.h"
@@ -29,6 +30,7 @@ void register_frontend_types() {
     engine::component_type<ConsentAvailability>();
     engine::component_type<MainMenu_Script>();
     engine::component_type<LevelSelection>();
+    engine::component_type<SceneLoader>();
     engine::component_type<SelectionCharacter>();
     engine::component_type<CharacterSelectionManager>();
     engine::component_type<Filler>();

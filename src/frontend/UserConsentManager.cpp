@@ -44,6 +44,7 @@ void UserConsentManager::on_start() {
     // First run: nothing moves on until the player has answered.
     SetActive(TermsPanel, true);
     SetActive(loading_Bar, false);
+    engine::log_info("consent: the terms panel waits for the player's answer");
 }
 
 void UserConsentManager::OnClickYes() { Answer(true); }

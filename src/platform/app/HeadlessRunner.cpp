@@ -4,6 +4,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/GameSession.h"
+#include "platform/app/PrefsSystem.h"
 #include "platform/app/RunScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneJson.h"
@@ -34,6 +35,12 @@ void apply(const ScriptEvent& e, Application& app, World& world) {
             break;
         case ScriptEvent::Kind::quit:
             app.quit();
+            break;
+        case ScriptEvent::Kind::set_int:
+            if (PrefStore* store = prefs(world)) {
+                store->set_int(e.target, e.number);
+                log_info("run script: stored {} = {}", e.target, e.number);
+            }
             break;
         case ScriptEvent::Kind::press:
         case ScriptEvent::Kind::release:

@@ -20,6 +20,7 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
         {"press", ScriptEvent::Kind::press},
         {"release", ScriptEvent::Kind::release},
         {"axis", ScriptEvent::Kind::axis},
+        {"set-int", ScriptEvent::Kind::set_int},
     };
     std::vector<ScriptEvent> events;
     std::istringstream in{std::string(text)};
@@ -41,7 +42,8 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
         auto it = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == what; });
         if (it == std::end(names))
             return bad("unknown event \"" + what +
-                       "\" (expected pause, resume, lose-focus, gain-focus, quit, click, press, release or axis)");
+                       "\" (expected pause, resume, lose-focus, gain-focus, quit, click, press, release, axis or "
+                       "set-int)");
         ScriptEvent event{at, it->second, {}};
         using Kind = ScriptEvent::Kind;
         if (event.kind == Kind::click || event.kind == Kind::press || event.kind == Kind::release ||
@@ -62,6 +64,13 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
             if (event.target.empty())
                 return bad(event.kind == Kind::click ? "click needs the name of the button's object"
                                                      : what + " needs the name of a button");
+        } else if (event.kind == Kind::set_int) {
+            std::string number;
+            if (!(words >> event.target >> number)) return bad("set-int needs a key and a whole number");
+            auto [stop, code] = std::from_chars(number.data(), number.data() + number.size(), event.number);
+            if (code != std::errc() || stop != number.data() + number.size())
+                return bad("set-int needs a whole number of 32 bits, got \"" + number + "\"");
+            if (words >> extra) return bad("unexpected \"" + extra + "\" after the event");
         } else if (words >> extra) {
             return bad("unexpected \"" + extra + "\" after the event");
         }

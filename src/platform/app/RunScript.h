@@ -10,10 +10,12 @@
 //     7    press Fire1  # a player holds a named button down (a virtual press, as on-screen controls make)
 //     7.5  release Fire1
 //     8    axis Vertical 1   # holds a named axis at a value (0 lets it go)
+//     0    set-int TotalEarning 2500   # stores an int in the preference store (a seeded save)
 //
 // An event fires just before the first frame that starts at or after its time.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,13 +24,14 @@
 namespace engine {
 
 struct ScriptEvent {
-    enum class Kind { pause, resume, lose_focus, gain_focus, quit, click, press, release, axis };
+    enum class Kind { pause, resume, lose_focus, gain_focus, quit, click, press, release, axis, set_int };
     double at = 0.0;
     Kind kind = Kind::pause;
     /// click: the name of the button's object (the rest of the line); press, release: the named
-    /// button (the rest of the line); axis: the named axis (the words before the value).
+    /// button (the rest of the line); axis: the named axis (the words before the value); set-int: the key.
     std::string target;
-    float value = 0.0f;  // axis
+    float value = 0.0f;   // axis
+    int32_t number = 0;   // set-int
 };
 
 /// The events in time order (the file's order among equal times), or nullopt with

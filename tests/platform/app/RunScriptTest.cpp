@@ -49,11 +49,26 @@ TEST(RunScriptTest, PressesAndAxesNameTheirButtonOrAxis) {
     EXPECT_EQ((*events)[2].target, "Fire1");
 }
 
+TEST(RunScriptTest, SetIntSeedsAStoredValue) {
+    std::string error;
+    auto events = parse_run_script("0 set-int TotalEarning -2500\n", "s.txt", error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ((*events)[0].kind, Kind::set_int);
+    EXPECT_EQ((*events)[0].target, "TotalEarning");
+    EXPECT_EQ((*events)[0].number, -2500);
+}
+
 TEST(RunScriptTest, BadLinesNameTheirPlace) {
     const std::pair<const char*, const char*> cases[] = {
         {"1 paws",
          "s.txt, line 1: unknown event \"paws\" (expected pause, resume, lose-focus, gain-focus, quit, click, press, "
-         "release or axis)"},
+         "release, axis or set-int)"},
+        {"0 set-int TotalEarning", "s.txt, line 1: set-int needs a key and a whole number"},
+        {"0 set-int TotalEarning lots", "s.txt, line 1: set-int needs a whole number of 32 bits, got \"lots\""},
+        {"0 set-int TotalEarning 3000000000",
+         "s.txt, line 1: set-int needs a whole number of 32 bits, got \"3000000000\""},
+        {"0 set-int TotalEarning 5 6", "s.txt, line 1: unexpected \"6\" after the event"},
         {"\nsoon pause", "s.txt, line 2: expected a time in seconds (0 or more), got \"soon\""},
         {"-1 pause", "s.txt, line 1: expected a time in seconds (0 or more), got \"-1\""},
         {"2", "s.txt, line 1: expected an event after the time"},
