@@ -11,7 +11,6 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
         // A name outside the build list is logged by the scene manager; this screen stays.
         scenes->load_scene(sceneName);
     } else {
-        engine::log_warning("object \"{}\", SceneLoader: no scene manager, so \"{}\" is not loaded", name(),
-                            sceneName);
+        engine::log_warning("object \"{}\", SceneLoader: no scene manager, so \"{}\" is not loaded", name(), sceneName);
     }
 }

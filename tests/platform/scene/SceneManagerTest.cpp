@@ -182,7 +182,9 @@ TEST(GameDataTest, TheBuildListAndTheSandboxLoad) {
     std::string error;
     ASSERT_TRUE(w.assets().load_file(w.assets().root() / "catalog.json", error)) << error;
     ASSERT_TRUE(w.scenes().load_build_list(error)) << error;
-    EXPECT_EQ(w.scenes().build_index("Sandbox"), 0);
+    // The game starts at its consent screen; the sandbox is one of the test scenes after the game's own.
+    EXPECT_EQ(w.scenes().build_list().front().name, "Consent");
+    EXPECT_GT(w.scenes().build_index("Sandbox"), 0);
     ASSERT_TRUE(w.scenes().load_scene_now("Sandbox")) << w.scenes().last_error();
     EXPECT_TRUE(w->find("Marker A"));
     EXPECT_TRUE(w->find("Services")->persistent());
