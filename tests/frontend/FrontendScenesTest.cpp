@@ -27,7 +27,8 @@ protected:
     }
     void Click(const char* button) {
         s.w.log().clear();
-        EXPECT_TRUE(engine::ui::click(s.w.world(), button)) << button << ": " << testing::PrintToString(s.w.log().lines());
+        EXPECT_TRUE(engine::ui::click(s.w.world(), button))
+            << button << ": " << testing::PrintToString(s.w.log().lines());
         s.w.step();
     }
     void Wait(float seconds) {
@@ -70,12 +71,21 @@ TEST_F(FrontendScenesTest, AFirstStartReachesTheArmoryAndReportsEveryScreen) {
     Click("SelectButton1");
     EXPECT_EQ(s.w.prefs().get_int("Selected_GUN"), 3);
 
-    const std::vector<std::string> expected = {
-        "UserConsent_Panel_Opened", "UserConsent_Panel_Yes_BtnClick", "MainMenu_Screen_Opened",
-        "Loading_Screen_Panel_Opened", "Loading_Screen_Panel_Closed", "Mainmenu_Start",
-        "Mainmenu_PlayBtn", "MainMenu_Screen_Closed", "Loading_Screen_Panel_Opened", "Mode_SelectionOpen",
-        "Loading_Screen_Panel_Closed", "Mode_SelectionClosed", "WeaponsSelectionOpen", "WeaponsSelectionClosed",
-        "Loading_Screen_Panel_Opened"};
+    const std::vector<std::string> expected = {"UserConsent_Panel_Opened",
+                                               "UserConsent_Panel_Yes_BtnClick",
+                                               "MainMenu_Screen_Opened",
+                                               "Loading_Screen_Panel_Opened",
+                                               "Loading_Screen_Panel_Closed",
+                                               "Mainmenu_Start",
+                                               "Mainmenu_PlayBtn",
+                                               "MainMenu_Screen_Closed",
+                                               "Loading_Screen_Panel_Opened",
+                                               "Mode_SelectionOpen",
+                                               "Loading_Screen_Panel_Closed",
+                                               "Mode_SelectionClosed",
+                                               "WeaponsSelectionOpen",
+                                               "WeaponsSelectionClosed",
+                                               "Loading_Screen_Panel_Opened"};
     EXPECT_EQ(ScreenEvents(), expected);
 }
 

@@ -30,8 +30,8 @@ struct ScriptEvent {
     /// click: the name of the button's object (the rest of the line); press, release: the named
     /// button (the rest of the line); axis: the named axis (the words before the value); set-int: the key.
     std::string target;
-    float value = 0.0f;   // axis
-    int32_t number = 0;   // set-int
+    float value = 0.0f;  // axis
+    int32_t number = 0;  // set-int
 };
 
 /// The events in time order (the file's order among equal times), or nullopt with
