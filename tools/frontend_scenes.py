@@ -162,15 +162,15 @@ def consent_scene():
     pause_notice(s)
     c = canvas(s)
     backdrop(s, c, "BackgroundConsent")
-    s.add("emblem", "Emblem", parent=c, components=[rect((0, 150), (200, 200)), image("Emblem", raycast=False)])
-    label(s, "title", c, "GOLDEN SLATE", (0, 20), (700, 70), font=56, color=GOLD)
+    s.add("emblem", "Emblem", parent=c, components=[rect((0, 270), (130, 130)), image("Emblem", raycast=False)])
+    label(s, "title", c, "GOLDEN SLATE", (0, 180), (700, 70), font=56, color=GOLD)
 
     s.add("terms", "TermsPanel", parent=c, active=False, components=[
-        rect((0, -40), (720, 470)), image("Panel"),
+        rect((0, -80), (720, 430)), image("Panel"),
         {"type": "OnEvent", "fields": {"onEnable": [relay("UserConsent_Panel_Opened")]}}])
-    label(s, "terms_title", "terms", "Before you play", (0, 170), (640, 56), font=38, color=GOLD)
+    label(s, "terms_title", "terms", "Before you play", (0, 160), (640, 56), font=38, color=GOLD)
     s.add("terms_text", "TermsText", parent="terms", components=[
-        rect((0, 40), (620, 170)),
+        rect((0, 30), (620, 170)),
         {"type": "Text", "fields": {
             "text": 'Golden Slate is free to play and shows ads. We and our partners may use your device\'s '
                     'advertising ID to show ads that suit you. Read our <link="privacy">Privacy Policy</link> '
@@ -179,10 +179,10 @@ def consent_scene():
         {"type": "HrefManager", "fields": {"hyperLinkDetails": [
             {"hyperlinkName": "privacy", "hyperlinkURL": "PrivacyPolicy"},
             {"hyperlinkName": "terms", "hyperlinkURL": "TermsOfUse"}]}}])
-    big_button(s, "yes", "terms", "I AGREE", (150, -150),
+    big_button(s, "yes", "terms", "I AGREE", (150, -140),
                [call("consent", "UserConsentManager", "OnClickYes"), relay("UserConsentYes_BtnClick")],
                size=(280, 80), name="YesButton")
-    big_button(s, "no", "terms", "NO, THANKS", (-150, -150),
+    big_button(s, "no", "terms", "NO, THANKS", (-150, -140),
                [call("consent", "UserConsentManager", "OnClickNo"), relay("UserConsentNo_BtnClick")],
                size=(280, 80), sprite="ButtonDark", color=CREAM, name="NoButton")
 
@@ -328,7 +328,7 @@ def main_menu_scene():
     label(s, "no_cash_text", "no_cash", "NOT ENOUGH CASH", (0, 0), (420, 56), font=26, color=CREAM)
 
     # The loading overlay between panels and before play.
-    s.add("loading", "Loading_Play", parent=c, components=[
+    s.add("loading", "Loading_Play", parent=c, active=False, components=[
         rect(stretch=True), image(color=[0.05, 0.05, 0.08, 0.92]),
         panel_events("Loading_Screen_Panel_Opened", "Loading_Screen_Panel_Closed")])
     label(s, "loading_text", "loading", "LOADING", (0, 30), (600, 60), font=40, color=GOLD)

@@ -74,8 +74,6 @@ TEST_F(FrontendScenesTest, AFirstStartReachesTheArmoryAndReportsEveryScreen) {
     const std::vector<std::string> expected = {"UserConsent_Panel_Opened",
                                                "UserConsent_Panel_Yes_BtnClick",
                                                "MainMenu_Screen_Opened",
-                                               "Loading_Screen_Panel_Opened",
-                                               "Loading_Screen_Panel_Closed",
                                                "Mainmenu_Start",
                                                "Mainmenu_PlayBtn",
                                                "MainMenu_Screen_Closed",

@@ -58,20 +58,30 @@ void apply(const ScriptEvent& e, Application& app, World& world) {
 
 }  // namespace
 
+bool read_run_script(const CommandLine& cl, std::vector<ScriptEvent>& events) {
+    events.clear();
+    if (cl.script.empty()) return true;
+    std::string text, error;
+    std::optional<std::vector<ScriptEvent>> parsed;
+    if (read_text_file(cl.script, text, error)) parsed = parse_run_script(text, cl.script, error);
+    if (!parsed) {
+        log_error("{}", error);
+        return false;
+    }
+    events = std::move(*parsed);
+    return true;
+}
+
+void play_due_script_events(const std::vector<ScriptEvent>& events, size_t& next, Application& app, World& world) {
+    const double now = world.time().unscaled_time();
+    while (next < events.size() && events[next].at <= now + 1e-9) apply(events[next++], app, world);
+}
+
 int run_headless(const CommandLine& cl, const std::vector<GameModule>& game_modules) {
     if (cl.list_scenes) return list_scenes(cl);
 
     std::vector<ScriptEvent> events;
-    if (!cl.script.empty()) {
-        std::string text, error;
-        std::optional<std::vector<ScriptEvent>> parsed;
-        if (read_text_file(cl.script, text, error)) parsed = parse_run_script(text, cl.script, error);
-        if (!parsed) {
-            log_error("{}", error);
-            return exit_bad_arguments;
-        }
-        events = std::move(*parsed);
-    }
+    if (!read_run_script(cl, events)) return exit_bad_arguments;
 
     int status = exit_ok;
     std::unique_ptr<GameSession> session = GameSession::start(cl, true, game_modules, status);
@@ -84,8 +94,7 @@ int run_headless(const CommandLine& cl, const std::vector<GameModule>& game_modu
     size_t next = 0;
     int ran = 0;
     for (; ran < frames; ++ran) {
-        const double now = world.time().unscaled_time();
-        while (next < events.size() && events[next].at <= now + 1e-9) apply(events[next++], session->app(), world);
+        play_due_script_events(events, next, session->app(), world);
         if (world.quit_requested()) break;
         world.step_frame(cl.frame_time);
         if (session->finished()) {

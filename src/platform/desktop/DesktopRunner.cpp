@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "platform/app/GameSession.h"
+#include "platform/app/HeadlessRunner.h"
+#include "platform/app/RunScript.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
@@ -46,6 +48,11 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
     settings.window.width = cl.window_width;
     settings.window.height = cl.window_height;
     settings.window.fullscreen = cl.fullscreen;
+    // A run script plays in the window too: a screenshot can show any screen the script clicks its way to.
+    std::vector<ScriptEvent> events;
+    if (!read_run_script(cl, events)) return exit_bad_arguments;
+    size_t next_event = 0;
+
     const bool screenshot = !cl.screenshot.empty();
     // A screenshot run must not wait for the display's refresh.
     settings.window.vsync = !screenshot;
@@ -97,6 +104,7 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
             last = now;
             if (ran == 0) dt = cl.frame_time;
         }
+        play_due_script_events(events, next_event, session->app(), world);
         if (screenshot && limit && ran + 1 == *limit) desktop->capture_next_frame();
         if (!desktop->run_frame(dt)) break;
         ++ran;
