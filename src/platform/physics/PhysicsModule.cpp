@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -43,6 +44,7 @@ void register_physics_types() {
     component_type<MeshCollider>();
     component_type<CharacterMover>();
     component_type<PhysicsBody>();
+    component_type<CharacterJoint>();
 }
 
 PhysicsWorld& install_physics(World& world) {

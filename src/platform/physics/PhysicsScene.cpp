@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
@@ -114,6 +115,9 @@ PhysicsScene::PhysicsScene() {
 
 PhysicsScene::~PhysicsScene() {
     // Components leave before the world closes; whatever is left goes out of Bullet first.
+    for (auto& joint : joints_) release_joint(*joint);
+    for (auto& joint : joints_) joint->joint->rec_ = nullptr;
+    joints_.clear();
     for (auto& rec : colliders_) {
         if (rec->place == ColliderRec::Place::own && rec->object) world_->removeCollisionObject(rec->object.get());
         rec->object.reset();
@@ -221,6 +225,7 @@ void PhysicsScene::remove_body(PhysicsBody& b) {
     if (!body) return;
     b.initial_velocity_ = from_bt(body->rigid->getLinearVelocity());
     b.initial_angular_velocity_ = from_bt(body->rigid->getAngularVelocity());
+    release_joints_of(*body);
     if (body->in_world) world_->removeRigidBody(body->rigid.get());
     // Its colliders' shapes go with its compound; they find their new owner at the next flush.
     for (auto& rec : colliders_) {
@@ -305,6 +310,7 @@ void PhysicsScene::apply_changes() {
         }
     for (auto& body : bodies_)
         if (body->dirty) rebuild_body(*body);
+    if (joints_waiting_) connect_joints();
     dirty_ = false;
 }
 

@@ -25,12 +25,14 @@ class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btSphereShape;
 class btTransform;
+class btTypedConstraint;
 class btTriangleIndexVertexArray;
 class btVector3;
 struct btOverlapFilterCallback;
 
 namespace engine {
 
+class CharacterJoint;
 class CharacterMover;
 class Collider;
 class Component;
@@ -145,6 +147,17 @@ struct BodyRec {
     Vector3 angular_acceleration;  // ForceMode::acceleration torques waiting for the next step
 };
 
+/// A joint between two bodies (PhysicsJoints.cpp): its constraint exists while both take part.
+struct JointRec {
+    JointRec();
+    ~JointRec();
+
+    CharacterJoint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyRec* a = nullptr;  // the joint's own body
+    BodyRec* b = nullptr;  // the connected body
+};
+
 /// One trigger report waiting for delivery.
 struct TriggerEvent {
     enum class Kind : uint8_t { exit, enter, stay };
@@ -184,6 +197,9 @@ public:
     void collider_destroyed(Collider& c);
     void add_body(PhysicsBody& b);
     void remove_body(PhysicsBody& b);
+    void add_joint(CharacterJoint& j);
+    void remove_joint(CharacterJoint& j);
+    bool joint_holding(const JointRec& rec) const { return rec.constraint != nullptr; }
 
     /// Applies membership, ownership and shape changes (cheap when there are none).
     void flush() {
@@ -256,6 +272,11 @@ public:
     bool chain_valid(const ColliderRec& rec) const;
     void find_trigger_pairs();
     void take_pairs_of(const ColliderRec& rec);
+    /// Makes the constraints of joints whose two bodies both take part (PhysicsJoints.cpp).
+    void connect_joints();
+    /// Drops the constraints that hold `body` (before it leaves); they are made again when it is back.
+    void release_joints_of(const BodyRec& body);
+    void release_joint(JointRec& rec);
 
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -268,6 +289,8 @@ public:
 
     std::vector<std::unique_ptr<ColliderRec>> colliders_;  // registration order
     std::vector<std::unique_ptr<BodyRec>> bodies_;
+    std::vector<std::unique_ptr<JointRec>> joints_;
+    bool joints_waiting_ = false;  // a joint may be able to hold now
     uint64_t next_serial_ = 1;
     bool dirty_ = false;
     bool ownership_dirty_ = false;
