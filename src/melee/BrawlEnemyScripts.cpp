@@ -40,9 +40,8 @@ struct StrikeState {
     std::string_view state;
     std::array<int, 2> parts;  // -1: none
 };
-constexpr StrikeState kStrikes[] = {{"EnemyAttacks.KickCombo3", {0, 1}},
-                                    {"EnemyAttacks.PunchCombo1", {3, -1}},
-                                    {"EnemyAttacks.PunchCombo2", {2, -1}}};
+constexpr StrikeState kStrikes[] = {
+    {"EnemyAttacks.KickCombo3", {0, 1}}, {"EnemyAttacks.PunchCombo1", {3, -1}}, {"EnemyAttacks.PunchCombo2", {2, -1}}};
 
 struct DeathRow {
     std::array<std::string_view, 5> origins;
@@ -189,9 +188,10 @@ void BrawlEnemyScripts::Strike(size_t index, bool on) {
         bodyParts[index]->set_enabled(on);
     } else if (!reportedStrikes_) {
         reportedStrikes_ = true;
-        engine::log_warning("object \"{}\", BrawlEnemyScripts.bodyParts[{}]: no striking volume there, so that blow "
-                            "strikes nothing",
-                            name(), index);
+        engine::log_warning(
+            "object \"{}\", BrawlEnemyScripts.bodyParts[{}]: no striking volume there, so that blow "
+            "strikes nothing",
+            name(), index);
     }
 }
 

@@ -23,7 +23,7 @@ struct Blow {
 };
 // The heroine's striking volumes, the reaction each plays on the enemy and the sound it makes.
 constexpr Blow kBlows[] = {
-    {"LeftHand", 101, "Punch", nullptr},         {"RighteHand", 100, "Punch", nullptr},
+    {"LeftHand", 101, "Punch", nullptr},          {"RighteHand", 100, "Punch", nullptr},
     {"rightFoot_trigger", 102, "Punch", nullptr}, {"DaggerA", 100, "DaggerA", nullptr},
     {"DaggerB", 101, "DaggerB", nullptr},         {"DaggerC", 102, "DaggerC", nullptr},
     {"ShovelA", 100, "ShovelB", nullptr},         {"ShovelB", 101, "ShovelB", nullptr},

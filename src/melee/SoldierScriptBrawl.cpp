@@ -19,7 +19,8 @@ void SoldierScriptBrawl::on_start() {
     calculateScore = true;
     // Nothing in the game writes "Level", so it reads 0: a list without 0 keeps the enemy away.
     const int32_t level = PlayerPrefs(world(), "SoldierScriptBrawl").GetInt(StoredKeys::Level);
-    if (!enableOnLevels.empty() && std::find(enableOnLevels.begin(), enableOnLevels.end(), level) == enableOnLevels.end())
+    if (!enableOnLevels.empty() &&
+        std::find(enableOnLevels.begin(), enableOnLevels.end(), level) == enableOnLevels.end())
         world().destroy(game_object());
 }
 

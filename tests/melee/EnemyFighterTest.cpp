@@ -76,15 +76,13 @@ TEST_P(EnemyBlowTest, EachLimbAndWeaponHasItsReactionDeathAndSound) {
     EXPECT_EQ(Param(e, "Dead_ID"), c.deadId);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blows, EnemyBlowTest,
-                         ::testing::Values(BlowCase{"LeftHand", 101, 201, "Punch"},
-                                           BlowCase{"rightFoot_trigger", 102, 202, "Punch"},
-                                           BlowCase{"DaggerA", 100, 200, "DaggerA"},
-                                           BlowCase{"DaggerC", 102, 202, "DaggerC"},
-                                           BlowCase{"ShovelA", 100, 200, "ShovelB"},
-                                           BlowCase{"BaseBallA", 100, 200, "BaseballSwing"},
-                                           BlowCase{"BaseBallB", 101, 203, "Punch"}),
-                         [](const auto& info) { return std::string(info.param.collider); });
+INSTANTIATE_TEST_SUITE_P(
+    Blows, EnemyBlowTest,
+    ::testing::Values(BlowCase{"LeftHand", 101, 201, "Punch"}, BlowCase{"rightFoot_trigger", 102, 202, "Punch"},
+                      BlowCase{"DaggerA", 100, 200, "DaggerA"}, BlowCase{"DaggerC", 102, 202, "DaggerC"},
+                      BlowCase{"ShovelA", 100, 200, "ShovelB"}, BlowCase{"BaseBallA", 100, 200, "BaseballSwing"},
+                      BlowCase{"BaseBallB", 101, 203, "Punch"}),
+    [](const auto& info) { return std::string(info.param.collider); });
 
 TEST_F(EnemyTest, OnlyTheHeroinesTaggedLimbsCount) {
     heroine();
@@ -97,7 +95,8 @@ TEST_F(EnemyTest, OnlyTheHeroinesTaggedLimbsCount) {
     engine::BoxCollider& untagged = volume(player->game_object(), "LeftHand", {0, -5, 0});
     engine::BoxCollider& elbow = volume(player->game_object(), "Elbow", {0, -5, 0}, "PlayerBody");
     tw.step(1, 0.02f);
-    for (engine::Collider* c : {&fist, static_cast<engine::Collider*>(&untagged), static_cast<engine::Collider*>(&elbow)})
+    for (engine::Collider* c :
+         {&fist, static_cast<engine::Collider*>(&untagged), static_cast<engine::Collider*>(&elbow)})
         c->transform().set_position(e.transform().position() + engine::Vector3{0, 1.2f, 0});
     tw.step(2, 0.02f);
     EXPECT_EQ(e.enemyHealth, 100);
