@@ -47,12 +47,14 @@ void FbAnalytics::OnDependencyCheck(int32_t status) {
     analyticsReady = true;
 }
 
-void FbAnalytics::LogEvent(const std::string& info) {
-    if (!analyticsReady || !sdk_) return;
+bool FbAnalytics::LogEvent(const std::string& info) {
+    if (!analyticsReady || !sdk_) return false;
     sdk_->analytics().log_event(info);
+    return true;
 }
 
-void FbAnalytics::LogEvent(const std::string& info, const std::string& parameterName, int64_t parameterValue) {
-    if (!sdk_) return;
+bool FbAnalytics::LogEvent(const std::string& info, const std::string& parameterName, int64_t parameterValue) {
+    if (!sdk_) return false;
     sdk_->analytics().log_event(info, parameterName, parameterValue);
+    return true;
 }

@@ -25,10 +25,11 @@ public:
 
     void on_create() override;
 
-    /// An event without parameters; dropped while analytics is not ready.
-    void LogEvent(const std::string& info);
-    /// An event with one integer parameter; passed on whether or not analytics is ready.
-    void LogEvent(const std::string& info, const std::string& parameterName, int64_t parameterValue);
+    /// An event without parameters; dropped while analytics is not ready. True when the SDK took it.
+    bool LogEvent(const std::string& info);
+    /// An event with one integer parameter; passed on whether or not analytics is ready. True when
+    /// the SDK took it.
+    bool LogEvent(const std::string& info, const std::string& parameterName, int64_t parameterValue);
 
     static void reflect(engine::Registry<FbAnalytics>& r);
 

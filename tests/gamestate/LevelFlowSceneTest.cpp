@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "firearms/FirearmsTypes.h"
 #include "gamestate/GameConstants.h"
@@ -22,9 +25,9 @@
 #include "platform/kits/third_person/ThirdPersonKit.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/sdk/analytics/EventCapture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiModule.h"
+#include "services/FbAnalytics.h"
 #include "services/SdkSystem.h"
 #include "services/ServicesTypes.h"
 #include "support/TestWorld.h"
@@ -52,7 +55,6 @@ protected:
         engine::install_physics(world);
         engine::install_ui(world);
         sdk = &world.add_system<SdkSystem>(SdkSettings{}, tw.data_dir());
-        capture = std::make_unique<engine::sdk::EventCapture>(sdk->analytics());
 
         const std::filesystem::path assets = tw.assets().root();
         std::string error;
@@ -72,21 +74,27 @@ protected:
         return *o;
     }
 
-    bool has_event(const std::string& name) {
-        for (const std::string& e : capture->names())
-            if (e == name) return true;
-        return false;
+    // The event names in analytics.jsonl, as the analytics service received them.
+    std::vector<std::string> stored_events() {
+        sdk->analytics().flush();
+        std::vector<std::string> names;
+        std::ifstream in(sdk->analytics().file_path());
+        const std::regex name_field(R"re("name":"([^"]*)")re");
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, name_field)) names.push_back(m[1]);
+        }
+        return names;
     }
 
     engine::testing::TestWorld tw;
     SdkSystem* sdk = nullptr;
-    std::unique_ptr<engine::sdk::EventCapture> capture;
 };
 
 TEST_F(LevelFlowSceneTest, WalkingIntoTheFirstSavePointCompletesLevelOneAndContinueStartsLevelTwo) {
+    using Names = std::vector<std::string>;
     tw.step();
-    EXPECT_TRUE(tw.log().contains("event GamePlay_Start"));
-    EXPECT_TRUE(tw.log().contains("event Level_0"));
+    EXPECT_EQ(stored_events(), (Names{"GamePlay_Start", "Level_0"}));
     engine::GameObject& heroine = object("Heroine");
     EXPECT_TRUE(heroine.active_self());
     EXPECT_EQ(heroine.transform().position(), engine::Vector3::zero());
@@ -98,18 +106,20 @@ TEST_F(LevelFlowSceneTest, WalkingIntoTheFirstSavePointCompletesLevelOneAndConti
     auto* kit = heroine.get<engine::ThirdPersonController>();
     EXPECT_TRUE(kit->lock_movement);
     EXPECT_FALSE(kit->input_enabled);
-    EXPECT_TRUE(tw.log().contains("event GamePlay_LevelComplete"));
+    EXPECT_EQ(stored_events(), (Names{"GamePlay_Start", "Level_0", "GamePlay_LevelComplete"}));
 
     tw.step_seconds(3.1f);
     EXPECT_TRUE(object("GameOverPanel").active_self());
     EXPECT_TRUE(object("Complete_Text").active_self());
     EXPECT_FALSE(object("Faild_Text").active_self());
-    EXPECT_TRUE(has_event("GamePlay_LevelComplete"));
 
+    // The reloaded scene brings its own service objects again: the new ads manager gives way to
+    // the first one without taking the analytics logger with it.
     ASSERT_TRUE(object("ContinueButton").get<engine::Button>()->click());
-    tw.log().clear();
     tw.step(2);
-    EXPECT_TRUE(tw.log().contains("event Level_2"));
+    EXPECT_TRUE(FbAnalytics::ins);
+    EXPECT_EQ(stored_events(),
+              (Names{"GamePlay_Start", "Level_0", "GamePlay_LevelComplete", "GamePlay_Start", "Level_2"}));
     EXPECT_TRUE(object("Level 1").active_self());
     EXPECT_TRUE(object("Level 2").active_self());
     EXPECT_FALSE(object("Level 3").active_self());

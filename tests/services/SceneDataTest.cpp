@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesWorld.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
 #include "services/Ads_Handler.h"
@@ -16,9 +17,10 @@ using engine::sdk::AdFormat;
 namespace {
 
 constexpr const char* first_scene = R"({"objects": [
-  {"id": "services", "name": "Services", "components": [
-    {"type": "FbAnalytics"},
-    {"type": "RemoteValues", "fields": {"AdIds": "ids-from-scene"}},
+  {"id": "analytics", "name": "FbAnalytics", "components": [{"type": "FbAnalytics"}]},
+  {"id": "remote_values", "name": "RemoteValues", "components": [
+    {"type": "RemoteValues", "fields": {"AdIds": "ids-from-scene"}}]},
+  {"id": "ads_manager", "name": "AdsManagerWrapper", "components": [
     {"type": "AdsManagerWrapper", "fields": {
       "SdkKey": "key-from-scene", "InterID": "inter-unit", "RewardedID": "rewarded-unit",
       "BannerID": "banner-unit", "RectBannerID": "rect-unit", "AppOpenID": "app-open-unit",
@@ -33,9 +35,7 @@ constexpr const char* first_scene = R"({"objects": [
     {"type": "Ads_Handler", "fields": {"adType": 0}}]}
 ]})";
 
-}  // namespace
-
-TEST(ServicesSceneData, TheFirstSceneStartsTheServicesAndAMenuPanelDrivesAdsAndAnalytics) {
+void register_types() {
     engine::register_ui_types();
     engine::component_type<FbAnalytics>();
     engine::component_type<RemoteValues>();
@@ -44,6 +44,12 @@ TEST(ServicesSceneData, TheFirstSceneStartsTheServicesAndAMenuPanelDrivesAdsAndA
     engine::component_type<OnEvent>();
     engine::component_type<OnEventAd>();
     engine::component_type<Ads_Handler>();
+}
+
+}  // namespace
+
+TEST(ServicesSceneData, TheFirstSceneStartsTheServicesAndAMenuPanelDrivesAdsAndAnalytics) {
+    register_types();
 
     ServicesWorld s;
     auto scene = s.w.load(first_scene);
@@ -78,4 +84,28 @@ TEST(ServicesSceneData, TheFirstSceneStartsTheServicesAndAMenuPanelDrivesAdsAndA
         if (name != "ad_impression") screens.push_back(name);
     EXPECT_EQ(screens, (std::vector<std::string>{"MainMenu_Screen_Opened", "MainMenu_Screen_Closed"}));
     EXPECT_TRUE(s.w.log().lines(engine::LogLevel::error).empty());
+}
+
+// Loading the first scene again brings a second set of service objects: the second ads manager
+// takes its own object away, and that must not take the analytics logger with it.
+TEST(ServicesSceneData, ReloadingTheFirstSceneKeepsAnalyticsAndTheFirstAdsManager) {
+    register_types();
+    ServicesWorld s;
+    s.w.scenes().add_scene("First", first_scene);
+    ASSERT_TRUE(s.w.scenes().load_scene_now("First")) << s.w.scenes().last_error();
+    s.settle();
+    AdsManagerWrapper* first_ads = AdsManagerWrapper::Instance.get();
+    first_ads->initialize(true);
+    s.settle();
+    ASSERT_TRUE(first_ads->InitSucceded);
+
+    ASSERT_TRUE(s.w.scenes().load_scene_now("First")) << s.w.scenes().last_error();
+    s.settle();
+    EXPECT_EQ(AdsManagerWrapper::Instance.get(), first_ads);
+    EXPECT_TRUE(first_ads->InitSucceded);
+    ASSERT_TRUE(FbAnalytics::ins);
+    EXPECT_TRUE(FbAnalytics::ins->analyticsReady);
+    s.events->clear();
+    FbAnalytics::ins->LogEvent("GamePlay_Start");
+    EXPECT_EQ(s.event_names(), (std::vector<std::string>{"GamePlay_Start"}));
 }
