@@ -56,5 +56,6 @@ private:
     std::unique_ptr<engine::sdk::AdMediation> ads_;
 };
 
-/// Adds the SDKs to `world`, each set up from `data_folder`/sdk_settings.json.
+/// Adds the SDKs to `world`, each set up from `data_folder`/sdk_settings.json. With no data
+/// folder (an empty path: it could not be made) they run on their defaults and touch no file.
 SdkSystem& install_services(engine::World& world, const std::filesystem::path& data_folder);

@@ -11,7 +11,9 @@
 namespace engine::sdk {
 
 struct Analytics::Impl {
-    Impl(AnalyticsSettings s, const std::filesystem::path& folder) : settings(s), file(folder / Analytics::file_name) {}
+    // No data folder: no file at all (an empty folder would put one in the current folder).
+    Impl(AnalyticsSettings s, const std::filesystem::path& folder)
+        : settings(s), file(folder.empty() ? std::filesystem::path() : folder / Analytics::file_name) {}
 
     AnalyticsSettings settings;
     std::atomic<bool> collecting{true};

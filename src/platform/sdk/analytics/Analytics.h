@@ -38,6 +38,7 @@ public:
     static constexpr std::string_view file_name = "analytics.jsonl";
 
     /// `data_folder` receives analytics.jsonl (created on the first event, appended to after).
+    /// With no data folder (an empty path) events reach the capture sinks only and no file is written.
     Analytics(AnalyticsSettings settings, std::filesystem::path data_folder);
     /// Writes every event logged so far, then stops the writer.
     ~Analytics();
@@ -58,6 +59,7 @@ public:
     /// Blocks until every event logged before the call is in the file.
     void flush();
 
+    /// Where analytics.jsonl is; empty when there is no data folder.
     std::filesystem::path file_path() const;
 
 private:

@@ -14,6 +14,7 @@ EventLogFile::~EventLogFile() {
 }
 
 void EventLogFile::append(AnalyticsEvent event) {
+    if (path_.empty()) return;
     writer_.post([this, e = std::move(event)] { write(e); });
 }
 

@@ -11,6 +11,7 @@ namespace engine::sdk::detail {
 
 class EventLogFile {
 public:
+    /// An empty path writes nothing.
     explicit EventLogFile(std::filesystem::path path);
     /// Writes what is still queued, then stops the writer.
     ~EventLogFile();

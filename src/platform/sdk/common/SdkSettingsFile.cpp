@@ -112,6 +112,9 @@ std::optional<std::size_t> SdkSettingsSection::choice(std::string_view key,
 SdkSettingsFile::SdkSettingsFile() : document_(std::make_shared<detail::SettingsDocument>()) {}
 
 SdkSettingsFile SdkSettingsFile::read(const std::filesystem::path& data_folder) {
+    // No data folder: the SDKs run on their defaults. (An empty folder joined with the file name
+    // would be a file in whatever the current folder happens to be.)
+    if (data_folder.empty()) return SdkSettingsFile();
     auto doc = std::make_shared<detail::SettingsDocument>();
     doc->path = data_folder / file_name;
     SdkSettingsFile file;

@@ -47,7 +47,8 @@ public:
     SdkSettingsFile();
 
     /// Reads `data_folder`/sdk_settings.json. A missing file is silent; an unreadable or
-    /// malformed one logs one error (with line and column) and reads as empty.
+    /// malformed one logs one error (with line and column) and reads as empty. With no data
+    /// folder (an empty path) nothing is read and the file is empty.
     static SdkSettingsFile read(const std::filesystem::path& data_folder);
 
     /// The named section; empty when absent. A section that is not a JSON object logs an error.

@@ -35,6 +35,10 @@ std::string text_of(const nlohmann::json& v) {
 
 // The service's answer: the values, or nothing when the file is malformed (logged here).
 std::optional<Values> read_remote_file(const std::filesystem::path& path) {
+    if (path.empty()) {
+        log_info("remote config: no data folder; the service has no values");
+        return Values{};
+    }
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         log_info("remote config: {} does not exist; the service has no values", path.string());

@@ -9,7 +9,9 @@ RemoteConfigSettings read_remote_config_settings(const SdkSettingsFile& file,
     RemoteConfigSettings s;
     SdkSettingsSection section = file.section("remote_config");
     if (auto path = section.text("file")) s.remote_file = *path;
-    if (s.remote_file.is_relative()) s.remote_file = data_folder / s.remote_file;
+    // Relative to the data folder; with none, the service has no file (never the current folder).
+    if (s.remote_file.is_relative())
+        s.remote_file = data_folder.empty() ? std::filesystem::path() : data_folder / s.remote_file;
     if (auto v = section.number("latency_seconds", 0)) s.fetch_latency_seconds = *v;
     if (auto v = section.choice("outcome", {"success", "error", "throttled", "cancelled"}))
         s.fetch_outcome = FetchOutcome(*v);

@@ -19,6 +19,7 @@ enum class FetchOutcome {
 
 struct RemoteConfigSettings {
     /// The JSON object of remote values ("file"); a relative path is taken from the data folder.
+    /// Empty (no data folder): the service has no values.
     std::filesystem::path remote_file = "remote_config.json";
     /// How long the service takes to answer ("latency_seconds").
     double fetch_latency_seconds = 0.2;
@@ -27,7 +28,8 @@ struct RemoteConfigSettings {
     double throttle_seconds = 3600;
 };
 
-/// `data_folder` resolves a relative remote file path (the default too).
+/// `data_folder` resolves a relative remote file path (the default too); with an empty
+/// `data_folder` a relative path leaves the remote file empty.
 RemoteConfigSettings read_remote_config_settings(const SdkSettingsFile& file, const std::filesystem::path& data_folder);
 RemoteConfigSettings load_remote_config_settings(const std::filesystem::path& data_folder);
 
