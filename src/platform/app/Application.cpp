@@ -14,6 +14,10 @@
 extern char** environ;
 
 namespace engine {
+namespace {
+// Long enough for any page a person would read, short enough to keep a log line a line.
+constexpr size_t max_url_in_log = 200;
+}  // namespace
 
 Application::Application(World& world, AppSettings settings) : world_(world), settings_(std::move(settings)) {}
 
@@ -39,19 +43,34 @@ bool is_web_url(std::string_view url) {
     } else {
         return false;
     }
-    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') return false;  // no host
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    // The authority runs to the first '/', '?' or '#': [user@]host[:port], where the host may be
+    // an IPv6 address in brackets. A page needs a host; the port, when given, is digits.
+    std::string_view authority = url.substr(rest, url.find_first_of("/?#", rest) - rest);
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    size_t host_end = authority.starts_with('[') ? authority.find(']') : authority.find(':');
+    if (host_end == std::string_view::npos)
+        host_end = authority.size();
+    else if (authority[host_end] == ']')
+        ++host_end;
+    if (host_end == 0 || authority.substr(0, host_end) == "[]") return false;
+    std::string_view port = authority.substr(host_end);
+    if (!port.empty() && port[0] != ':') return false;  // text after an IPv6 host that is no port
+    for (char c : port.substr(port.empty() ? 0 : 1))
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
 bool Application::open_url(std::string_view url) {
+    // The page comes from scene data or a link file: in log lines it is cut to a readable length.
+    const std::string shown = clip_for_message(url, max_url_in_log);
     if (!is_web_url(url)) {
-        log_error("application: refused to open \"{}\": only http and https pages are opened", url);
+        log_error("application: refused to open \"{}\": only http and https pages are opened", shown);
         return false;
     }
     if (settings_.headless) {
-        log_info("application: open URL {} (headless: not opened)", url);
+        log_info("application: open URL {} (headless: not opened)", shown);
         return true;
     }
     // The handler gets the page as its one argument: no shell ever sees it.
@@ -61,11 +80,11 @@ bool Application::open_url(std::string_view url) {
     pid_t pid = 0;
     int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        log_error("application: cannot open {}: {} did not start ({})", url, program, std::strerror(rc));
+        log_error("application: cannot open {}: {} did not start ({})", shown, program, std::strerror(rc));
         return false;
     }
     handlers_.push_back(pid);
-    log_info("application: opened {} with {}", url, program);
+    log_info("application: opened {} with {}", shown, program);
     return true;
 }
 

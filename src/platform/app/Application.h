@@ -38,6 +38,7 @@ public:
     /// Opens an http or https page with the desktop's handler; anything else is refused
     /// with a log line. The page is handed over as one argument, never through a shell.
     /// Headless, the page is only logged. True when the page was handed over (or logged).
+    /// Log lines show at most the first 200 characters of the page.
     bool open_url(std::string_view url);
 
     /// The platform paused or resumed the game (a phone call, the home button): behaviours
@@ -69,7 +70,8 @@ private:
 /// The world's application, or nullptr.
 Application* application(World& world);
 
-/// An http:// or https:// URL with a host and no spaces or control characters.
+/// An http:// or https:// URL with a host (a port, when given, is digits) and no spaces or
+/// control characters.
 bool is_web_url(std::string_view url);
 
 }  // namespace engine

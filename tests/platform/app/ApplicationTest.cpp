@@ -26,9 +26,33 @@ TEST(ApplicationTest, OnlyWebPagesAreOpenable) {
         {"-h", false},
         {"https://example.com/a b", false},
         {"https://example.com/\nnext", false},
+        {"http://:80", false},  // a port but no host
+        {"http://user@:80/x", false},
+        {"https://user:pw@example.com/x", true},
+        {"https://example.com:8443/x", true},
+        {"https://example.com:/x", true},  // an empty port is the scheme's own
+        {"https://example.com:443x/", false},
+        {"http://[::1]:8080/", true},
+        {"http://[]/", false},
+        {"http://[::1]x/", false},
+        {"https://example.com?q=1", true},
+        {"https://?q=1", false},
         {"", false},
     };
     for (const auto& [url, ok] : cases) EXPECT_EQ(is_web_url(url), ok) << url;
+}
+
+// A page from outside data may be any length; the log keeps a line a line.
+TEST(ApplicationTest, LongPagesAreCutInTheLog) {
+    TestWorld w;
+    const std::string page = "https://example.com/" + std::string(300000, 'a');
+    EXPECT_TRUE(w.app().open_url(page));
+    EXPECT_FALSE(w.app().open_url("ftp" + page.substr(5)));
+    ASSERT_EQ(w.log().entries().size(), 2u);
+    for (const LogEntry& e : w.log().entries()) {
+        EXPECT_LT(e.text.size(), 400u);
+        EXPECT_NE(e.text.find("aaa... ("), std::string::npos) << e.text.substr(0, 400);
+    }
 }
 
 TEST(ApplicationTest, HeadlessOnlyLogsThePage) {
