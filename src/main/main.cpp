@@ -21,6 +21,7 @@
 #include "platform/kits/third_person/ThirdPersonKit.h"
 #include "platform/kits/waypoints/WaypointsKit.h"
 #include "player/MeleeEquipmentTypes.h"
+#include "player/PlayerTypes.h"
 #include "services/SdkSystem.h"
 #include "services/ServicesTypes.h"
 
@@ -45,6 +46,7 @@ const std::vector<engine::GameModule>& game_modules() {
         {"melee_equipment", register_melee_equipment_types, nullptr},
         {"melee", register_melee_types, nullptr},
         {"frontend", register_frontend_types, install_frontend},
+        {"player", register_player_types, install_player},
     };
     return modules;
 }
