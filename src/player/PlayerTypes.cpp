@@ -12,12 +12,14 @@
 #include "player/MobileControls.h"
 #include "player/TPCamera.h"
 #include "player/TPCameraListData.h"
+#include "player/TriggerChangeCameraState.h"
 
 void register_player_types() {
     reflect_camera_mode();
     engine::reflect_enum<StepHandleType>(
         {{"materialName", StepHandleType::materialName}, {"textureName", StepHandleType::textureName}});
     engine::component_type<TPCamera>();
+    engine::component_type<TriggerChangeCameraState>();
     engine::component_type<LockOnTargetControl>();
     engine::component_type<HUDController>();
     engine::component_type<MobileControls>();
