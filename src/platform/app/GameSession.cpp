@@ -1,5 +1,6 @@
 #include "platform/app/GameSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@ namespace engine {
 namespace {
 constexpr const char* prefs_file_name = "prefs.sqlite3";
 constexpr const char* catalog_file_name = "catalog.json";
+constexpr const char* catalog_folder_name = "catalog";
 }  // namespace
 
 std::filesystem::path assets_folder(const std::string& override_dir) {
@@ -35,6 +37,22 @@ int list_scenes(const CommandLine& cl) {
         std::printf("%zu %s\n", i, scenes.build_list()[i].name.c_str());
     std::fflush(stdout);
     return exit_ok;
+}
+
+bool load_catalogue(AssetCatalog& catalog, const std::filesystem::path& assets, std::string& error) {
+    const std::filesystem::path main = assets / catalog_file_name;
+    if (std::filesystem::exists(main) && !catalog.load_file(main, error)) return false;
+    // The game's subsystems keep the assets of their own kinds in files of their own, so that
+    // reading catalog.json needs the engine's kinds only.
+    const std::filesystem::path more = assets / catalog_folder_name;
+    if (!std::filesystem::is_directory(more)) return true;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(more))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        if (!catalog.load_file(file, error)) return false;
+    return true;
 }
 
 std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool headless,
@@ -63,8 +81,7 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool head
         if (!m.back_end && m.install) m.install(world);
 
     std::string error;
-    const std::filesystem::path catalog = assets / catalog_file_name;
-    if (std::filesystem::exists(catalog) && !s->assets_->load_file(catalog, error)) {
+    if (!load_catalogue(*s->assets_, assets, error)) {
         log_error("{}", error);
         return nullptr;
     }

@@ -23,6 +23,11 @@ enum ExitStatus { exit_ok = 0, exit_bad_data = 1, exit_bad_arguments = 2 };
 /// The assets folder: --assets, else $GS_ASSETS_DIR, else the game's own assets/ folder.
 std::filesystem::path assets_folder(const std::string& override_dir);
 
+/// Reads the game's catalogue: assets/catalog.json (the engine's kinds), then every .json file of
+/// assets/catalog/ in name order (one per subsystem, with the kinds its module registers). False
+/// with `error` naming the file and place on bad data.
+bool load_catalogue(AssetCatalog& catalog, const std::filesystem::path& assets, std::string& error);
+
 /// --list-scenes: prints "<build index> <name>" per line to stdout; exit_bad_data (logged) on a bad build
 /// list.
 int list_scenes(const CommandLine& cl);
@@ -31,7 +36,7 @@ class GameSession {
 public:
     /// Resets the process statics, registers the types of the engine's and the game's modules,
     /// makes the world and installs the application, preference store, asset catalogue and scene
-    /// manager, then the modules' systems; reads assets/catalog.json and assets/build.json and loads
+    /// manager, then the modules' systems; reads the catalogue (load_catalogue) and assets/build.json and loads
     /// the first scene (--scene NAME, else build index 0). On failure the message is logged and
     /// nullptr is answered with `exit_status` set.
     static std::unique_ptr<GameSession> start(const CommandLine& cl, bool headless,

@@ -111,6 +111,8 @@ TEST_F(RunnerTest, OtherBadStartsExitWithAMessage) {
         {"unknown scene", "Menu", "", "", "scene \"Menu\" is not in the build list"},
         {"bad build list", "", "build.json", "{\"scenes\": [1]}", ", scenes[0]: expected a scene name"},
         {"bad catalogue", "", "catalog.json", "{\"Sound\": {}}", "catalog.json, Sound: unknown asset kind"},
+        {"bad subsystem catalogue", "", "catalog/melee.json", "{\"Sword\": {}}",
+         "melee.json, Sword: unknown asset kind"},
         {"empty build", "", "build.json", "{\"scenes\": []}", "the build list has no scenes"},
     };
     for (const Case& c : cases) {
