@@ -20,13 +20,13 @@ void TriggerChangeCameraState::on_trigger_enter(engine::Collider& other) {
     engine::GameObject& walker = body ? body->game_object() : other.game_object();
     if (!walker.compare_tag(kPlayerTag)) return;
     engine::CameraStateRequest request;
-    request.smooth = smoothTransition;
+    request.smoothTransition = smoothTransition;
     request.cameraState = cameraState;
     request.customCameraPoint = customCameraPoint;
-    request.requested = !cameraState.empty();
+    request.changeCameraState = !cameraState.empty();
     request.keepDirection = keepDirection;
     engine::log_info("camera trigger {}: {}", name(),
-                     request.requested ? cameraState : std::string("back to the default"));
+                     request.changeCameraState ? cameraState : std::string("back to the default"));
     walker.send_message(kSetCameraStateRequest, request, engine::Required::no);
 }
 

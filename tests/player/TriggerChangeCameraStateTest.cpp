@@ -73,15 +73,15 @@ TEST(TriggerChangeCameraState, AsksForItsStateUntilAnEmptyTriggerEndsIt) {
     const engine::CameraStateRequest& in = heroine.requests[0];
     EXPECT_EQ(in.cameraState, "Gallery");
     EXPECT_EQ(in.customCameraPoint, "Balcony");
-    EXPECT_TRUE(in.requested);
-    EXPECT_FALSE(in.smooth);
+    EXPECT_TRUE(in.changeCameraState);
+    EXPECT_FALSE(in.smoothTransition);
     EXPECT_TRUE(in.keepDirection);
 
     rig.walk_to(heroine, {0.0f, 0.0f, 5.0f});  // leaving changes nothing
     EXPECT_EQ(heroine.requests.size(), 1u);
     rig.walk_to(heroine, {0.0f, 0.0f, 10.0f});
     ASSERT_EQ(heroine.requests.size(), 2u);
-    EXPECT_FALSE(heroine.requests[1].requested);
+    EXPECT_FALSE(heroine.requests[1].changeCameraState);
     EXPECT_TRUE(rig.w.log().contains("camera trigger GalleryTrigger: Gallery"));
 }
 

@@ -1,9 +1,7 @@
-// A camera trigger's request for a camera state of its own: the kit keeps it until another
-// trigger replaces it, and while `requested` is set and she is not strafing it asks the camera
-// for that state (and look point) every physics step instead of "Default", "Crouch" or
-// "Strafing". Camera triggers are game code: they hand the request to the character that walks
-// in with the named message "SetCameraStateRequest" (this record as argument, no receiver
-// required), which the kit's controller answers by keeping it.
+// The camera state a camera trigger asks for (TriggerChangeCameraState writes it). The kit keeps
+// it until another trigger replaces it; while `changeCameraState` is set and she is not strafing,
+// the kit asks the camera for that state (and look point) every physics step instead of
+// "Default", "Crouch" or "Strafing". An empty cameraState ends the request.
 #pragma once
 
 #include <string>
@@ -13,19 +11,18 @@
 namespace engine {
 
 struct CameraStateRequest {
-    /// Name of the requested camera state; empty ends the request.
     std::string cameraState;
-    /// Look point of a fixed-point state.
     std::string customCameraPoint;
-    bool smooth = true;
-    bool requested = false;
+    bool smoothTransition = true;
+    bool changeCameraState = false;
+    /// Her moves keep the direction of the camera before the change until the stick is let go.
     bool keepDirection = true;
 
     static void reflect(RecordRegistry<CameraStateRequest>& r) {
         r.field("cameraState", &CameraStateRequest::cameraState)
             .field("customCameraPoint", &CameraStateRequest::customCameraPoint)
-            .field("smooth", &CameraStateRequest::smooth)
-            .field("requested", &CameraStateRequest::requested)
+            .field("smoothTransition", &CameraStateRequest::smoothTransition)
+            .field("changeCameraState", &CameraStateRequest::changeCameraState)
             .field("keepDirection", &CameraStateRequest::keepDirection);
     }
 };
