@@ -11,6 +11,7 @@
 // the soldiers read) is the base class engine::FPSWeapon.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -181,6 +182,11 @@ public:
     /// Hits on "Slate" objects since the last third one.
     int32_t Count = 0;
     engine::Ref<engine::GameObject> HeadShoot_Image;
+
+    /// What the first rays of the current shot hit, in order (hitCount says how many there were):
+    /// for whoever reports the shot.
+    static constexpr int kShotHitsKept = 16;
+    std::array<engine::Ref<engine::GameObject>, kShotHitsKept> shotHits;
 
     /// The most recently created weapon.
     inline static engine::Ref<WeaponBehavior> _ins;

@@ -189,6 +189,7 @@ engine::Vector3 WeaponBehavior::SprayDirection() {
 void WeaponBehavior::HitObject(const engine::RaycastHit& hit, const engine::Vector3& direction) {
     if (!hit.collider || !hit.game_object) return;
     engine::GameObject& target = *hit.game_object;
+    if (hitCount < kShotHitsKept) shotHits[static_cast<size_t>(hitCount)] = &target;
     ++hitCount;
     // 1.
     if (engine::Transform* parent = target.transform().parent())

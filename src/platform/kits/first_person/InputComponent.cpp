@@ -29,24 +29,30 @@ void InputComponent::on_create() {
     pad_look_y_ = input_->axis_id(padLookYAxis);
 }
 
-void InputComponent::sample() {
+void InputComponent::sample(bool in_physics_step) {
     if (!input_) return;
     const int64_t frame = world().time().frame_count();
-    if (frame == sampled_frame_) return;
+    if (frame == sampled_frame_) {
+        stepped_ = stepped_ || in_physics_step;
+        return;
+    }
+    const bool carry = !stepped_;
     sampled_frame_ = frame;
+    stepped_ = in_physics_step;
+    auto press = [&](bool& field, Input::ButtonId id) { field = input_->get_button_down(id) || (carry && field); };
     fireHold = input_->get_button(fire_);
-    firePress = input_->get_button_down(fire_);
+    press(firePress, fire_);
     zoomHold = input_->get_button(zoom_);
-    zoomPress = input_->get_button_down(zoom_);
-    reloadPress = input_->get_button_down(reload_);
-    fireModePress = input_->get_button_down(fire_mode_);
-    xboxDpadUpPress = input_->get_button_down(fire_mode_pad_);
-    jumpPress = input_->get_button_down(jump_);
+    press(zoomPress, zoom_);
+    press(reloadPress, reload_);
+    press(fireModePress, fire_mode_);
+    press(xboxDpadUpPress, fire_mode_pad_);
+    press(jumpPress, jump_);
     jumpHold = input_->get_button(jump_);
     sprintHold = input_->get_button(sprint_);
-    crouchPress = input_->get_button_down(crouch_);
-    selectNextPress = input_->get_button_down(next_);
-    selectPreviousPress = input_->get_button_down(previous_);
+    press(crouchPress, crouch_);
+    press(selectNextPress, next_);
+    press(selectPreviousPress, previous_);
     moveX = input_->get_axis(move_x_);
     moveY = input_->get_axis(move_y_);
     lookX = input_->get_axis(look_x_) + input_->get_axis(pad_look_x_) * padLookSpeed;

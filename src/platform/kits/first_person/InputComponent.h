@@ -1,8 +1,9 @@
 // The first-person player's input state, read by every piece of the shooter kit and by the
 // weapons. It reads the engine's named buttons and axes once per frame, at the earliest moment
 // of the frame (the first physics step, else the frame update), so that physics-step and frame
-// readers see the same presses. On a touch screen the virtual input kit's on-screen buttons and
-// sticks set the same names, so nothing here knows which device was used.
+// readers see the same presses. A frame without a physics step keeps its presses for the next
+// frame too, so that the physics-step readers (the fire-mode toggle, jumping) never miss one. On a touch screen the
+// virtual input kit's on-screen buttons and sticks set the same names, so nothing here knows which device was used.
 #pragma once
 
 #include <cstdint>
@@ -54,10 +55,10 @@ public:
     float lookX = 0.0f, lookY = 0.0f;
 
     /// Reads the devices for this frame (once; later calls in the same frame do nothing).
-    void sample();
+    void sample(bool in_physics_step = false);
 
     void on_create() override;
-    void on_physics_step() override { sample(); }
+    void on_physics_step() override { sample(true); }
     void on_update() override { sample(); }
 
     static void reflect(Registry<InputComponent>& r);
@@ -67,6 +68,7 @@ private:
     Input::ButtonId fire_, zoom_, reload_, fire_mode_, fire_mode_pad_, jump_, sprint_, crouch_, next_, previous_;
     Input::AxisId move_x_, move_y_, look_x_, look_y_, pad_look_x_, pad_look_y_;
     int64_t sampled_frame_ = -1;
+    bool stepped_ = true;  // a physics step has seen this frame's presses
 };
 
 }  // namespace engine
