@@ -25,9 +25,7 @@
 namespace engine {
 
 void register_base_asset_kinds(AssetCatalog& catalog) {
-    catalog.register_kind<AudioClip>("AudioClip", [](RecordRegistry<AudioClip>& r) {
-        r.field("length", &AudioClip::length).field("tone_frequency", &AudioClip::tone_frequency);
-    });
+    register_audio_assets(catalog);
     catalog.register_kind<Material>("Material", [](RecordRegistry<Material>& r) {
         r.field("color", &Material::color)
             .field("main_texture", &Material::main_texture)

@@ -15,12 +15,13 @@ void register_audio_types() {
     reflect_enum<AudioVelocityUpdateMode>({{"Auto", AudioVelocityUpdateMode::Auto},
                                            {"Fixed", AudioVelocityUpdateMode::Fixed},
                                            {"Dynamic", AudioVelocityUpdateMode::Dynamic}});
-    reflect_enum<ToneShape>({{"sine", ToneShape::sine}, {"square", ToneShape::square}, {"noise", ToneShape::noise}});
     component_type<AudioSource>();
     component_type<AudioListener>();
 }
 
 void register_audio_assets(AssetCatalog& catalog) {
+    // Clip assets spell their tone by name, wherever the catalogue is read.
+    reflect_enum<ToneShape>({{"sine", ToneShape::sine}, {"square", ToneShape::square}, {"noise", ToneShape::noise}});
     catalog.register_kind<AudioClip>("AudioClip", [](RecordRegistry<AudioClip>& r) {
         r.field("length", &AudioClip::length)
             .field("tone_frequency", &AudioClip::tone_frequency)

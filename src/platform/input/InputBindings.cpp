@@ -67,6 +67,13 @@ InputBindings InputBindings::defaults() {
         button_def("Reload", {B::of(K::R), B::of(P::X)}),
         button_def("Submit", {B::of(K::Return), B::of(P::A)}),
         button_def("Cancel", {B::of(K::Escape), B::of(P::B)}),
+        // The first-person shooter kit's own.
+        button_def("Sprint", {B::of(K::LeftShift), B::of(P::LeftStick)}),
+        button_def("Crouch", {B::of(K::C), B::of(P::B)}),
+        button_def("FireMode", {B::of(K::B)}),
+        button_def("DPadFireMode", {B::of(P::DPadUp)}),
+        button_def("NextWeapon", {B::of(K::E), B::of(MouseButton::Middle), B::of(P::DPadRight)}),
+        button_def("PrevWeapon", {B::of(K::Q), B::of(P::DPadLeft)}),
     };
     return t;
 }
