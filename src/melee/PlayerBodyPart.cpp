@@ -7,6 +7,7 @@
 #include "melee/MeeleeSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/kits/third_person/MeleeCombat.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ BrawlEnemyScripts* EnemyAbove(engine::Transform* t) {
 
 void PlayerBodyPart::on_create() {
     rootParent = transform().root().game_object().get<BrawlPlayerScripts>();
+    guard_ = transform().root().game_object().get<engine::MeleeCombat>();
     collider = game_object().get<engine::Collider>();
 }
 
@@ -47,7 +49,13 @@ void PlayerBodyPart::on_trigger_enter(engine::Collider& other) {
         if (useDebug) engine::log_info("PlayerTrigger: {}", other.name());
         other.set_enabled(false);
         engine::log_info("{} strikes {} with {}", enemy->name(), rootParent->name(), other.name());
-        rootParent->SetReaction(blow.reaction, other.name(), damage);
+        // Her raised shield takes the blow when the enemy stands in front of it.
+        if (guard_ && guard_->blocks(enemy->transform())) {
+            const int32_t through = guard_->take_on_guard(enemy->transform(), damage);
+            if (through > 0) rootParent->SetReaction(blow.reaction, other.name(), through);
+        } else {
+            rootParent->SetReaction(blow.reaction, other.name(), damage);
+        }
         if (sounds) sounds->PlaySound(kBlowSound);
         return;
     }

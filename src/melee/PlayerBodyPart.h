@@ -1,12 +1,16 @@
 // One of the heroine's hurt volumes: when a melee enemy's fist or foot enters it, the heroine
 // takes that enemy's blow with the reaction of the striking limb, and the limb's volume goes off
-// so that one swing hits once.
+// so that one swing hits once. A blow that lands on her raised shield (the controller kit's
+// guard) is blocked: only what the shield lets through reaches her.
 #pragma once
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 
+namespace engine {
+class MeleeCombat;
+}
 class BrawlPlayerScripts;
 class MeeleeSounds;
 
@@ -21,4 +25,7 @@ public:
     void on_trigger_enter(engine::Collider& other) override;
 
     static void reflect(engine::Registry<PlayerBodyPart>& r);
+
+private:
+    engine::Ref<engine::MeleeCombat> guard_;
 };

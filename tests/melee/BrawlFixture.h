@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,8 +82,9 @@ protected:
         return box;
     }
 
-    /// The heroine at the origin facing +z: a chest hurt volume and two fists ("PlayerBody").
-    BrawlPlayerScripts& heroine() {
+    /// The heroine at the origin facing +z: a chest hurt volume and two fists ("PlayerBody");
+    /// `more` adds components to her before any of them is created.
+    BrawlPlayerScripts& heroine(const std::function<void(engine::GameObject&)>& more = {}) {
         // Fields first, then the moments, as scene data does it.
         engine::World::CreationBatch batch(tw.world());
         engine::GameObject& h = tw.create("Heroine");
@@ -101,6 +103,7 @@ protected:
         f.attackStates = {AttackStates{"Attacks.Jab", {leftFist}, {}, 1.0f},
                           AttackStates{"Attacks.Cross", {rightFist}, {}, 1.0f}};
         player = &f;
+        if (more) more(h);
         return f;
     }
 

@@ -4,6 +4,9 @@
 
 #include "BrawlFixture.h"
 #include "melee/PlayerScriptBrawl.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
+#include "platform/kits/third_person/MeleeCombat.h"
 
 namespace brawl_test {
 namespace {
@@ -187,6 +190,61 @@ TEST_F(BrawlWorld, PlayerScriptBrawlMarksBareHandsAndTheLostFight) {
     tw.step();
     EXPECT_FALSE(marker.playGameOver);
 }
+
+}  // namespace
+}  // namespace brawl_test
+
+namespace brawl_test {
+namespace {
+
+// A shield that guards every bearing, carried by a stand-in for the equipment manager.
+class StandInShield : public engine::Behaviour, public engine::IMeleeCarrier, public engine::IMeleeShield {
+public:
+    float rate = 100.0f;
+    const engine::IMeleeWeapon* carried_weapon() const override { return nullptr; }
+    const engine::IMeleeShield* carried_shield() const override { return this; }
+    bool AttackInDefenseRange(const engine::Transform&) const override { return true; }
+    int32_t shield_recoil_id() const override { return 0; }
+    float shield_defense_rate() const override { return rate; }
+    bool shield_breaks_attack() const override { return false; }
+    int32_t shield_move_set() const override { return 1; }
+    float shield_stamina_recovery_delay() const override { return 1.0f; }
+    static void reflect(engine::Registry<StandInShield>&) {}
+};
+
+struct GuardCase {
+    const char* name;
+    bool guardUp;
+    float rate;
+    int healthAfter;
+};
+
+class GuardTest : public BrawlWorld, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(GuardTest, HerRaisedShieldTakesAnEnemysBlow) {
+    const GuardCase& c = GetParam();
+    engine::Input& input = engine::install_input(tw.world());
+    BrawlPlayerScripts& f = heroine([&](engine::GameObject& h) {
+        h.add<StandInShield>().rate = c.rate;
+        h.add<engine::MeleeCombat>();
+    });
+    BrawlEnemyScripts& e = enemy("Brawler", {0, 0, 3});
+    e.enemyAttackDamage = 20;
+    input.set_virtual_button("LB", c.guardUp);
+    tw.step(30);
+    engine::Collider& fist = *e.bodyParts[3];
+    fist.set_enabled(true);
+    fist.transform().set_position({0, 1.3f, 0});
+    tw.step(1, 0.02f);
+    EXPECT_EQ(f.health, c.healthAfter);
+    EXPECT_FALSE(fist.enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, GuardTest,
+                         ::testing::Values(GuardCase{"GuardDown", false, 100, 80},
+                                           GuardCase{"FullBlock", true, 100, 100},
+                                           GuardCase{"HalfBlock", true, 50, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brawl_test

@@ -6,6 +6,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/SceneJson.h"
 #include "platform/core/World.h"
+#include "platform/kits/figure/BoneSocket.h"
 #include "platform/kits/figure/HumanoidFigure.h"
 #include "platform/render/RenderModule.h"
 
@@ -18,6 +19,7 @@ void register_figure_types() {
                                {"Sphere", FigureShape::Sphere},
                                {"Capsule", FigureShape::Capsule}});
     component_type<HumanoidFigure>();
+    component_type<BoneSocket>();
 }
 
 void register_figure_assets(AssetCatalog& catalog) {
