@@ -130,7 +130,8 @@ void MeleeCombat::face_nearest_enemy() {
     Vector3 best;
     float best_distance = attackAssistRange * attackAssistRange;
     bool found = false;
-    for (Collider* c : physics->overlap_sphere(here, attackAssistRange, LayerMask::everything, QueryTriggers::collide)) {
+    for (Collider* c :
+         physics->overlap_sphere(here, attackAssistRange, LayerMask::everything, QueryTriggers::collide)) {
         if (!c->compare_tag(kEnemyTag)) continue;
         Vector3 to = c->transform().root().position() - here;
         to.y = 0.0f;
