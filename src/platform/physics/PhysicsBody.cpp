@@ -39,7 +39,8 @@ void PhysicsBody::reflect(Registry<PhysicsBody>& r) {
         .field("useGravity", &PhysicsBody::use_gravity)
         .field("isKinematic", &PhysicsBody::is_kinematic)
         .field("interpolate", &PhysicsBody::interpolate)
-        .field("constraints", &PhysicsBody::constraints);
+        .field("constraints", &PhysicsBody::constraints)
+        .field("continuousCollision", &PhysicsBody::continuous_collision);
 }
 
 void PhysicsBody::on_create() { physics_ = detail::find_physics(*this); }

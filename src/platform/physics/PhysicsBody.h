@@ -70,6 +70,13 @@ public:
     /// the last two steps' poses instead of jumping from step to step.
     bool interpolate = false;
     BodyConstraints constraints = BodyConstraints::none;
+    /// Keeps a fast dynamic body from passing through thin colliders: when it moves farther in
+    /// one physics step than it is thick, its path is swept and it stops at what is in the way.
+    /// The thickness comes from its colliders: the largest ball around the body's origin inside
+    /// one of them (a rolling stone, a thrown item, a shell); a body with no collider around its
+    /// origin moves step by step. Trigger volumes catch a fast body that crosses them within one
+    /// step whatever this says.
+    bool continuous_collision = true;
 
     /// Metres per second.
     Vector3 velocity() const;

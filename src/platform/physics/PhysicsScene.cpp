@@ -423,6 +423,25 @@ void PhysicsScene::rebuild_body(BodyRec& body) {
         rigid.setInterpolationWorldTransform(bt(body.written));
         body.posed = true;
     }
+    // Continuous collision sweeps a ball from the body's origin: it must lie inside the body.
+    body.ccd_radius = 0.0f;
+    for (const ColliderRec* child : body.children) {
+        float thickness = 0.0f;
+        switch (child->shape.kind) {
+            case ShapeDesc::Kind::box:
+                thickness = std::min({child->half_extents.x, child->half_extents.y, child->half_extents.z});
+                break;
+            case ShapeDesc::Kind::sphere:
+            case ShapeDesc::Kind::capsule:
+                thickness = child->radius;
+                break;
+            case ShapeDesc::Kind::mesh:
+                break;
+        }
+        const Vector3 centre = body.single ? Vector3::zero() : child->pose.position;
+        body.ccd_radius = std::max(body.ccd_radius, thickness - centre.magnitude());
+    }
+    body.ccd_given = -1.0f;
     body.mass = -1.0f;  // settings are given again to the new shape
     sync_body_settings(body);
 }
@@ -485,6 +504,14 @@ void PhysicsScene::sync_body_settings(BodyRec& body) {
         body.drag = pb.drag;
         body.angular_drag = pb.angular_drag;
         rigid.setDamping(damping_for(pb.drag), damping_for(pb.angular_drag));
+    }
+    // A step longer than the ball's radius is swept; the swept ball is a little smaller than the
+    // body, so that it never stops at something the body itself would only graze.
+    const float ccd = pb.continuous_collision && !kinematic ? body.ccd_radius : 0.0f;
+    if (ccd != body.ccd_given) {
+        body.ccd_given = ccd;
+        rigid.setCcdMotionThreshold(ccd);
+        rigid.setCcdSweptSphereRadius(ccd * 0.8f);
     }
     const int layer = pb.game_object().layer();
     if (layer != body.layer || rigid.getUserIndex2() != layer) {

@@ -145,6 +145,10 @@ struct BodyRec {
     std::optional<Vector3> move_to;
     std::optional<Quaternion> turn_to;
     Vector3 angular_acceleration;  // ForceMode::acceleration torques waiting for the next step
+    // Continuous collision: the radius of the largest sphere around the body's origin that lies
+    // inside one of its colliders (0: none does), and the radius last given to Bullet.
+    float ccd_radius = 0.0f;
+    float ccd_given = -1.0f;
 };
 
 /// A joint between two bodies (PhysicsJoints.cpp): its constraint exists while both take part.
@@ -271,6 +275,9 @@ public:
     Pose relative_pose(const ColliderRec& rec, const BodyRec& body) const;
     bool chain_valid(const ColliderRec& rec) const;
     void find_trigger_pairs();
+    /// Fills crossings_ with the pairs of trigger volumes and the colliders of fast bodies whose
+    /// path in the last step touched them (PhysicsTriggers.cpp).
+    void find_crossings();
     void take_pairs_of(const ColliderRec& rec);
     /// Makes the constraints of joints whose two bodies both take part (PhysicsJoints.cpp).
     void connect_joints();
@@ -307,6 +314,7 @@ public:
     };
     std::vector<Pair> pairs_;          // overlapping now, sorted
     std::vector<Pair> found_;          // scratch for the step's search
+    std::vector<Pair> crossings_;      // scratch: volumes fast bodies crossed in the step
     std::vector<Pair> waiting_exits_;  // pairs whose collider left the simulation
     std::vector<TriggerEvent> events_;
 };

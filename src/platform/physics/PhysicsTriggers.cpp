@@ -77,7 +77,73 @@ bool delivery_order(const TriggerEvent& x, const TriggerEvent& y) {
     return x.kind < y.kind;
 }
 
+// Trigger volumes along a fast body's path in the last step: every one its collider's shape
+// touches on the way, not only the nearest.
+struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
+    TriggerSweep(PhysicsScene& scene, ColliderRec& mover, std::vector<PhysicsScene::Pair>& out)
+        : scene(scene), mover(mover), out(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() != collider_object) return false;
+        const auto* rec = static_cast<const ColliderRec*>(object->getUserPointer());
+        return rec->shape.trigger && rec->place == ColliderRec::Place::own;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        auto* trigger = static_cast<ColliderRec*>(result.m_hitCollisionObject->getUserPointer());
+        if ((trigger->body && trigger->body == mover.body) || !scene.layers_collide(trigger->layer, mover.layer))
+            return m_closestHitFraction;
+        const ColliderRec& a = trigger->serial < mover.serial ? *trigger : mover;
+        const ColliderRec& b = trigger->serial < mover.serial ? mover : *trigger;
+        out.push_back(PhysicsScene::Pair{a.serial, b.serial, Ref<Collider>(a.collider), Ref<Collider>(b.collider),
+                                         a.order_key, b.order_key, body_object_of(a), body_object_of(b)});
+        return m_closestHitFraction;  // unchanged: look on for the others
+    }
+
+    PhysicsScene& scene;
+    ColliderRec& mover;
+    std::vector<PhysicsScene::Pair>& out;
+};
+
+float thickness_of(const ColliderRec& rec) {
+    switch (rec.shape.kind) {
+        case ShapeDesc::Kind::box:
+            return std::min({rec.half_extents.x, rec.half_extents.y, rec.half_extents.z});
+        case ShapeDesc::Kind::sphere:
+        case ShapeDesc::Kind::capsule:
+            return rec.radius;
+        case ShapeDesc::Kind::mesh:
+            break;
+    }
+    return 0.0f;
+}
+
+btTransform bt_pose(const Pose& p) {
+    return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
+                       btVector3(p.position.x, p.position.y, p.position.z));
+}
+
 }  // namespace
+
+void PhysicsScene::find_crossings() {
+    crossings_.clear();
+    for (auto& owned : bodies_) {
+        const BodyRec& body = *owned;
+        if (!body.in_world || body.kinematic) continue;
+        // Slower than its thinnest part, a body cannot skip a volume: the overlap test sees it.
+        const float moved = Vector3::distance(body.previous_step.position, body.current_step.position);
+        if (moved == 0.0f) continue;
+        const btTransform from = bt_pose(body.previous_step), to = bt_pose(body.current_step);
+        for (ColliderRec* child : body.children) {
+            if (child->shape.kind == ShapeDesc::Kind::mesh || moved <= thickness_of(*child)) continue;
+            const btTransform local = body.single ? btTransform::getIdentity() : bt_pose(child->pose);
+            TriggerSweep sweep(*this, *child, crossings_);
+            world_->convexSweepTest(static_cast<const btConvexShape*>(child->bt_shape.get()), from * local, to * local,
+                                    sweep);
+        }
+    }
+}
 
 void PhysicsScene::find_trigger_pairs() {
     found_.clear();
@@ -86,6 +152,11 @@ void PhysicsScene::find_trigger_pairs() {
         TriggerContacts contacts(*this, *rec);
         world_->contactTest(rec->object.get(), contacts);
     }
+    // A volume crossed within the step counts as entered now (and left at the next step). One the
+    // body was already in and has left on the way is an exit, as the overlap test finds.
+    find_crossings();
+    for (const Pair& p : crossings_)
+        if (!std::binary_search(pairs_.begin(), pairs_.end(), p)) found_.push_back(p);
     std::sort(found_.begin(), found_.end());
     found_.erase(
         std::unique(found_.begin(), found_.end(),

@@ -9,7 +9,9 @@
 // Each report goes to every enabled behaviour on both colliders' objects (and on the object of
 // the body a collider moves with, when that is another one), with the other collider as
 // argument. Reports of one step run in scene order of the pair (the earlier collider's side
-// first); for one pair an exit comes before an enter.
+// first); for one pair an exit comes before an enter. A body fast enough to cross a volume
+// between two steps (a thrown item through a thin trigger) is caught on its way: the pair gets
+// its enter at the step of the crossing and its exit at the next one.
 //
 // A collider that stops taking part while inside a trigger (disabled, its object deactivated)
 // gets its exit in the next report phase, on both sides, with receivers that are still enabled
