@@ -40,8 +40,9 @@ constexpr int width = 1280;
 constexpr int height = 720;
 
 /// Floors, walls, crates, guards and pick-ups spread over a 120 x 120 m level: `count` objects
-/// in all, with a camera over the heroine's shoulder looking across it.
-void build_level(World& world, int count) {
+/// that render in all, with a camera over the heroine's shoulder looking across it, and
+/// `silent` more that draw nothing (waypoints, spawn points, logic holders).
+void build_level(World& world, int count, int silent = 0) {
     Random rng(7);
     const PrimitiveMesh kinds[] = {PrimitiveMesh::Box, PrimitiveMesh::Box, PrimitiveMesh::Capsule,
                                    PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder};
@@ -73,13 +74,17 @@ void build_level(World& world, int count) {
         r.mesh = kinds[rng.range(0, 5)];
         r.set_material(materials[static_cast<size_t>(rng.range(0, 8))]);
     }
+    for (int i = 0; i < silent; ++i) {
+        GameObject& o = world.create_object("Waypoint");
+        o.transform().set_position({rng.range(-60.0f, 60.0f), 0.0f, rng.range(-60.0f, 60.0f)});
+    }
 }
 
 struct Bench {
     World world;
     std::unique_ptr<Desktop> desktop;
 
-    explicit Bench(int objects) {
+    explicit Bench(int objects, int silent = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         set_log_echo(false);
         install_render(world, width, height);
@@ -92,7 +97,7 @@ struct Bench {
         desktop = Desktop::open(s, error);
         if (!desktop) return;
         desktop->attach(world);
-        build_level(world, objects);
+        build_level(world, objects, silent);
         // Creation and starts out of the way, and llvmpipe's shader variants compiled.
         for (int i = 0; i < 20; ++i) desktop->run_frame(1.0f / 60.0f);
     }
@@ -114,6 +119,30 @@ void BM_RendererFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r.stats().draw_calls;
 }
 BENCHMARK(BM_RendererFrame)->Arg(2000)->Arg(500)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+/// A level of 10,000 objects of which 500 render costs what 500 rendering objects cost: the
+/// renderer walks what renders, not the scene.
+void BM_RendererFrameOfWhatRenders(benchmark::State& state) {
+    const int rendering = static_cast<int>(state.range(0)), objects = static_cast<int>(state.range(1));
+    Bench b(rendering, objects - rendering);
+    if (!b.desktop) {
+        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    GlRenderer& r = b.desktop->renderer();
+    for (auto _ : state) {
+        r.draw(b.world, width, height);
+        r.finish();
+    }
+    state.counters["objects"] = static_cast<double>(b.world.object_count());
+    state.counters["meshes"] = r.stats().meshes;
+}
+BENCHMARK(BM_RendererFrameOfWhatRenders)
+    ->Args({500, 500})
+    ->Args({500, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 /// A whole desktop frame: events, the world's frame with its render phase, the UI pass and the swap.
 void BM_DesktopFrame(benchmark::State& state) {

@@ -30,7 +30,8 @@ constexpr int max_window_side = 16384;
 std::string command_line_usage() {
     return "usage: golden-slate [--headless] [--frames N | --seconds S] [--seed K] [--scene NAME]\n"
            "                    [--data-dir DIR] [--list-scenes] [--window WxH] [--fullscreen]\n"
-           "                    [--screenshot FILE.png] [--frame-time S] [--script FILE] [--assets DIR]\n";
+           "                    [--screenshot FILE.png] [--frame-time S] [--script FILE] [--assets DIR]\n"
+           "                    [--fps N]\n";
 }
 
 std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args, std::string& error) {
@@ -84,6 +85,15 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.frame_time = s;
+        } else if (a == "--fps") {
+            const std::string* v = value(i, a);
+            int n = 0;
+            if (!v) return std::nullopt;
+            if (!parse_number(*v, n) || n < 0 || n > 1000) {
+                error = "--fps needs frames per second from 1 to 1000, or 0 for no cap, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            cl.fps = n;
         } else if (a == "--seed") {
             const std::string* v = value(i, a);
             if (!v) return std::nullopt;

@@ -23,6 +23,7 @@ struct CommandLine {
     float frame_time = 1.0f / 60.0f;  // --frame-time S (headless)
     std::string script;               // --script FILE: timed pause / focus / quit events (headless)
     std::string assets_dir;           // --assets DIR (default: the game's assets folder)
+    std::optional<int> fps;           // --fps N: the window's frame cap (0: none; default: the display's rate)
     bool show_help = false;
 };
 

@@ -9,15 +9,11 @@
 
 namespace engine {
 
-class Application;
-class World;
 struct ScriptEvent;
 
 /// Reads the --script file (none: no events); false, with the message logged, when it cannot be read or a
 /// line is bad.
 bool read_run_script(const CommandLine& cl, std::vector<ScriptEvent>& events);
-/// Plays the events due at the world's unscaled time, from `next` on; both runners call it before a frame.
-void play_due_script_events(const std::vector<ScriptEvent>& events, size_t& next, Application& app, World& world);
 
 /// Runs the game headless for --frames N or --seconds S (60 frames when neither is given),
 /// applying the --script events on the way. Answers the exit status: 0, 1 when scene data,

@@ -6,6 +6,14 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/app/Application.h"
+#include "platform/app/PrefsSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/UiActions.h"
+
 namespace engine {
 
 std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, const std::string& source,
@@ -21,6 +29,7 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
         {"release", ScriptEvent::Kind::release},
         {"axis", ScriptEvent::Kind::axis},
         {"set-int", ScriptEvent::Kind::set_int},
+        {"key", ScriptEvent::Kind::key},
     };
     std::vector<ScriptEvent> events;
     std::istringstream in{std::string(text)};
@@ -42,8 +51,8 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
         auto it = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == what; });
         if (it == std::end(names))
             return bad("unknown event \"" + what +
-                       "\" (expected pause, resume, lose-focus, gain-focus, quit, click, press, release, axis or "
-                       "set-int)");
+                       "\" (expected pause, resume, lose-focus, gain-focus, quit, click, press, release, axis, "
+                       "set-int or key)");
         ScriptEvent event{at, it->second, {}};
         using Kind = ScriptEvent::Kind;
         if (event.kind == Kind::click || event.kind == Kind::press || event.kind == Kind::release ||
@@ -71,6 +80,12 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
             if (code != std::errc() || stop != number.data() + number.size())
                 return bad("set-int needs a whole number of 32 bits, got \"" + number + "\"");
             if (words >> extra) return bad("unexpected \"" + extra + "\" after the event");
+        } else if (event.kind == Kind::key) {
+            if (!(words >> event.target)) return bad("key needs the name of a key");
+            const auto key = key_from_name(event.target);
+            if (!key || *key == KeyCode::None) return bad("unknown key \"" + event.target + "\"");
+            event.key = *key;
+            if (words >> extra) return bad("unexpected \"" + extra + "\" after the event");
         } else if (words >> extra) {
             return bad("unexpected \"" + extra + "\" after the event");
         }
@@ -79,6 +94,71 @@ std::optional<std::vector<ScriptEvent>> parse_run_script(std::string_view text, 
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
     return events;
+}
+
+void ScriptPlayer::play_due(Application& app, World& world) {
+    for (KeyCode k : held_keys_) {
+        if (key_sink) {
+            key_sink(k, false);
+        } else if (keys_) {
+            keys_->at(world.time().frame_count() + 1).release(k);
+        }
+    }
+    held_keys_.clear();
+    const double now = world.time().unscaled_time();
+    while (next_ < events_.size() && events_[next_].at <= now + 1e-9) apply(events_[next_++], app, world);
+}
+
+void ScriptPlayer::apply(const ScriptEvent& e, Application& app, World& world) {
+    switch (e.kind) {
+        case ScriptEvent::Kind::click:
+            if (!ui::click(world, e.target))
+                log_warning("run script: no clickable button on an active object named \"{}\"", e.target);
+            break;
+        case ScriptEvent::Kind::pause:
+            app.set_paused(true);
+            break;
+        case ScriptEvent::Kind::resume:
+            app.set_paused(false);
+            break;
+        case ScriptEvent::Kind::lose_focus:
+            app.set_focused(false);
+            break;
+        case ScriptEvent::Kind::gain_focus:
+            app.set_focused(true);
+            break;
+        case ScriptEvent::Kind::quit:
+            app.quit();
+            break;
+        case ScriptEvent::Kind::set_int:
+            if (PrefStore* store = prefs(world)) {
+                store->set_int(e.target, e.number);
+                log_info("run script: stored {} = {}", e.target, e.number);
+            }
+            break;
+        case ScriptEvent::Kind::press:
+        case ScriptEvent::Kind::release:
+        case ScriptEvent::Kind::axis:
+            if (Input* input = world.system<Input>()) {
+                if (e.kind == ScriptEvent::Kind::axis) {
+                    input->set_virtual_axis(e.target, e.value);
+                } else {
+                    input->set_virtual_button(e.target, e.kind == ScriptEvent::Kind::press);
+                }
+            }
+            break;
+        case ScriptEvent::Kind::key:
+            if (key_sink) {
+                key_sink(e.key, true);
+            } else if (Input* input = world.system<Input>()) {
+                if (!keys_) keys_ = &input->add_backend<ScriptedInput>();
+                keys_->at(world.time().frame_count() + 1).press(e.key);
+            } else {
+                break;
+            }
+            held_keys_.push_back(e.key);
+            break;
+    }
 }
 
 }  // namespace engine

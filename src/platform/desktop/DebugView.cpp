@@ -5,14 +5,23 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshPicking.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #ifdef GS_DESKTOP_PHYSICS
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsModule.h"
@@ -26,6 +35,12 @@ constexpr int max_depth = 6;  // records inside arrays inside records... stop so
 const Color trigger_color{0.35f, 1.0f, 0.35f, 1.0f};
 const Color solid_color{0.6f, 0.6f, 0.9f, 1.0f};
 const Color ray_color{1.0f, 0.3f, 0.2f, 1.0f};
+
+std::string metres(float d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f m", d);
+    return text;
+}
 
 std::string object_label(const Object* o) {
     if (!o) return "(none)";
@@ -134,10 +149,22 @@ void DebugView::add_frame_time(float ms) {
 }
 
 void DebugView::queue_shapes(World& world, GlRenderer& renderer) {
-    renderer.settings.show_trigger_objects = open_ && show_triggers_;
     ray_hit_.clear();
+    renderer.settings.hidden = nullptr;
     if (!open_) return;
 #ifdef GS_DESKTOP_PHYSICS
+    if (hide_trigger_objects_) {
+        // The view's own filter: objects whose colliders are all trigger volumes.
+        renderer.settings.hidden = [](const MeshRenderer& r) {
+            bool trigger = false;
+            for (const Collider* c : r.game_object().get_all<Collider>()) {
+                if (!c->enabled()) continue;
+                if (!c->is_trigger) return false;
+                trigger = true;
+            }
+            return trigger;
+        };
+    }
     for (GameObject* o : world.objects()) {
         if (!o->active_in_hierarchy()) continue;
         for (Collider* c : o->get_all<Collider>()) {
@@ -146,26 +173,44 @@ void DebugView::queue_shapes(World& world, GlRenderer& renderer) {
                 renderer.debug_box(c->bounds(), c->is_trigger ? trigger_color : solid_color);
         }
     }
+#endif
     if (!mouse_ray_) return;
     const Camera* cam = Camera::main(world);
     const Input* input = world.system<Input>();
-    PhysicsWorld* p = physics(world);
-    if (!cam || !input || !p) return;
+    if (!cam || !input) return;
     const Vector2 m = input->mouse_position();
     const Ray ray = cam->screen_point_to_ray({m.x, m.y, 0.0f});
     const float reach = cam->far_clip_plane;
-    if (auto hit = p->raycast(ray, reach, LayerMask::default_raycast_layers, QueryTriggers::collide)) {
-        renderer.debug_line(ray.origin, hit->point, ray_color);
-        renderer.debug_line(hit->point, hit->point + hit->normal * 0.5f, Color::yellow());
-        ray_hit_ = hit->game_object ? hit->game_object->name() : "?";
-        ray_hit_ += " at " + to_string(hit->point) + ", " + std::to_string(hit->distance) + " m";
-    } else {
-        ray_hit_ = "nothing";
+    std::string collider = "none (no physics)";
+    float end = 0.0f;
+#ifdef GS_DESKTOP_PHYSICS
+    collider = "none";
+    if (PhysicsWorld* p = physics(world)) {
+        if (auto hit = p->raycast(ray, reach, LayerMask::default_raycast_layers, QueryTriggers::collide)) {
+            renderer.debug_line(hit->point, hit->point + hit->normal * 0.5f, Color::yellow());
+            collider = hit->game_object ? hit->game_object->name() : "?";
+            collider += " at " + to_string(hit->point) + ", " + metres(hit->distance);
+            end = hit->distance;
+        }
     }
-#else
-    (void)world;
-    (void)renderer;
 #endif
+    std::string mesh = "none";
+    if (const RenderSystem* render = world.system<RenderSystem>()) {
+        if (auto hit = raycast_meshes(*render, ray, reach, cam->culling_mask)) {
+            mesh = hit->renderer->game_object().name() + " at " + to_string(hit->point) + ", " + metres(hit->distance);
+            end = end > 0.0f ? std::fmin(end, hit->distance) : hit->distance;
+        }
+    }
+    if (end > 0.0f) renderer.debug_line(ray.origin, ray.get_point(end), ray_color);
+    ray_hit_ = "collider " + collider + "; mesh " + mesh;
+}
+
+void DebugView::check_scene_loads(World& world) {
+    const SceneManager* scenes = world.system<SceneManager>();
+    if (!scenes || scenes->failed_loads() == seen_failed_loads_) return;
+    seen_failed_loads_ = scenes->failed_loads();
+    scene_error_ = scenes->last_error();
+    notice_seconds_ = 8.0f;
 }
 
 void DebugView::draw_tree(GameObject& o) {
@@ -176,6 +221,8 @@ void DebugView::draw_tree(GameObject& o) {
     const bool opened = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<uintptr_t>(o.instance_id())), flags, "%s",
                                           o.name().c_str());
     if (!o.active_in_hierarchy()) ImGui::PopStyleColor();
+    const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+    rows_.push_back({&o, Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_.reset(&o);
     if (opened) {
         for (Transform* child : o.transform().children()) draw_tree(child->game_object());
@@ -214,50 +261,118 @@ void DebugView::draw_inspector(GameObject& o) {
     }
 }
 
+namespace {
+
+/// Keeps the current ImGui window inside the display: no larger, and not off any edge.
+Rect keep_inside(const ImVec2& display) {
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const ImVec2 fit(std::min(size.x, display.x), std::min(size.y, display.y));
+    const ImVec2 at(std::clamp(pos.x, 0.0f, std::max(display.x - fit.x, 0.0f)),
+                    std::clamp(pos.y, 0.0f, std::max(display.y - fit.y, 0.0f)));
+    if (fit.x != size.x || fit.y != size.y) ImGui::SetWindowSize(fit);
+    if (at.x != pos.x || at.y != pos.y) ImGui::SetWindowPos(at);
+    return {at.x, at.y, fit.x, fit.y};
+}
+
+const ImVec4 error_colour(1.0f, 0.45f, 0.4f, 1.0f);
+
+}  // namespace
+
+Rect DebugView::row_of(const GameObject& object) const {
+    for (const auto& [o, r] : rows_)
+        if (o == &object) return r;
+    return {};
+}
+
 void DebugView::draw(World& world, GlRenderer& renderer) {
-    if (!open_) return;
-    const float scale = 1.0f;
-    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(330 * scale, 230 * scale), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Debug (F1)")) {
+    check_scene_loads(world);
+    rows_.clear();
+    window_rects_.clear();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (!open_) {
+        if (notice_seconds_ <= 0.0f) return;
+        notice_seconds_ -= ImGui::GetIO().DeltaTime;
+        const std::string line = "A scene could not be loaded (F1 shows why)";
+        ImDrawList* fg = ImGui::GetForegroundDrawList();
+        const ImVec2 size = ImGui::CalcTextSize(line.c_str());
+        const ImVec2 at(10.0f, display.y - size.y - 16.0f);
+        fg->AddRectFilled(ImVec2(at.x - 6, at.y - 4), ImVec2(at.x + size.x + 6, at.y + size.y + 4),
+                          IM_COL32(40, 10, 10, 210), 4.0f);
+        fg->AddText(at, ImGui::ColorConvertFloat4ToU32(error_colour), line.c_str());
+        return;
+    }
+    // First placement: the stats top-left, the tree and the inspector in a column on the right,
+    // the log along the bottom left, sized by the window; afterwards wherever the player drags
+    // them, but never off the window.
+    const float side = std::min(std::clamp(display.x * 0.3f, 240.0f, 380.0f), display.x * 0.5f - 12.0f);
+    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Debug (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        window_rects_.push_back(keep_inside(display));
         float sum = 0, worst = 0;
         for (float ms : frame_ms_) sum += ms, worst = std::max(worst, ms);
         const float avg = sum / static_cast<float>(std::size(frame_ms_));
         ImGui::Text("frame %.2f ms avg, %.2f ms worst", avg, worst);
         ImGui::PlotLines("##frames", frame_ms_, static_cast<int>(std::size(frame_ms_)), frame_index_, nullptr, 0.0f,
-                         std::max(33.0f, worst), ImVec2(0, 40));
+                         std::max(33.0f, worst), ImVec2(side - 20.0f, 40));
         const RenderStats& st = renderer.stats();
         ImGui::Text("scene \"%s\", %zu objects", world.scene_name().c_str(), world.object_count());
-        ImGui::Text("%d cameras, %d meshes, %d lines, %d particles, %d draws", st.cameras, st.meshes, st.line_renderers,
-                    st.particles, st.draw_calls);
+        ImGui::Text("%d cameras, %d meshes, %d lines", st.cameras, st.meshes, st.line_renderers);
+        ImGui::Text("%d particles, %d draw calls", st.particles, st.draw_calls);
         ImGui::Text("time %.2f s, scale %.2f", world.time().time(), world.time().time_scale());
+        if (!scene_error_.empty()) {
+            ImGui::PushTextWrapPos(side);
+            ImGui::TextColored(error_colour, "scene load failed: %s", scene_error_.c_str());
+            ImGui::PopTextWrapPos();
+        }
+        ImGui::Checkbox("sprite names", &sprite_names_);
+        if (const EventSystem* events = world.system<EventSystem>(); events && world.system<Input>()) {
+            const GameObject* ui = events->raycast(world.system<Input>()->mouse_position());
+            std::string under = ui ? ui->name() : "-";
+            if (const Image* image = ui ? ui->get<Image>() : nullptr; image && image->sprite)
+                under += " (sprite " + image->sprite->name + ")";
+            ImGui::Text("UI under the mouse: %s", under.c_str());
+        }
 #ifdef GS_DESKTOP_PHYSICS
         ImGui::Checkbox("trigger volumes", &show_triggers_);
         ImGui::SameLine();
         ImGui::Checkbox("solid colliders", &show_solids_);
-        ImGui::Checkbox("mouse ray", &mouse_ray_);
-        if (mouse_ray_ && !ray_hit_.empty()) ImGui::TextWrapped("ray: %s", ray_hit_.c_str());
+        ImGui::Checkbox("hide trigger-only objects", &hide_trigger_objects_);
 #endif
+        ImGui::Checkbox("mouse ray", &mouse_ray_);
+        if (mouse_ray_ && !ray_hit_.empty()) {
+            ImGui::PushTextWrapPos(side);
+            ImGui::TextWrapped("ray: %s", ray_hit_.c_str());
+            ImGui::PopTextWrapPos();
+        }
     }
     ImGui::End();
 
-    ImGui::SetNextWindowPos(ImVec2(10, 250), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(330, 400), ImGuiCond_FirstUseEver);
+    const float log_height = std::clamp(display.y * 0.25f, 100.0f, 220.0f);
+    const float column_x = display.x - side - 8.0f;
+    const float tree_height = std::max((display.y - 24.0f) * 0.45f, 100.0f);
+    ImGui::SetNextWindowPos(ImVec2(column_x, 8), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(side, tree_height), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Objects")) {
+        window_rects_.push_back(keep_inside(display));
         for (GameObject* root : world.root_objects()) draw_tree(*root);
     }
     ImGui::End();
 
     if (GameObject* o = selected_.get()) {
-        ImGui::SetNextWindowPos(ImVec2(350, 10), ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSize(ImVec2(380, 500), ImGuiCond_FirstUseEver);
-        if (ImGui::Begin("Inspector")) draw_inspector(*o);
+        ImGui::SetNextWindowPos(ImVec2(column_x, tree_height + 16.0f), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(side, std::max(display.y - tree_height - 24.0f, 100.0f)),
+                                 ImGuiCond_FirstUseEver);
+        if (ImGui::Begin("Inspector")) {
+            window_rects_.push_back(keep_inside(display));
+            draw_inspector(*o);
+        }
         ImGui::End();
     }
 
-    ImGui::SetNextWindowPos(ImVec2(350, 520), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(600, 180), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(8, display.y - log_height - 8.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(std::max(column_x - 16.0f, 100.0f), log_height), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Log")) {
+        window_rects_.push_back(keep_inside(display));
         for (const std::string& line : log_) ImGui::TextUnformatted(line.c_str());
         if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
     }

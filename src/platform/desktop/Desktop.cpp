@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -194,6 +195,12 @@ struct Desktop::Impl {
     std::unique_ptr<SdlAudioBackend> audio;
     SDL_GameController* pad = nullptr;
     SDL_JoystickID pad_id = -1;
+    // The mouse as the window's own events report it (window units from its top-left), for the
+    // debug view: ImGui's SDL back end reads the desktop-wide pointer less the window's position,
+    // which some window managers report off by the title bar once the window has been moved.
+    float mouse_x = -FLT_MAX, mouse_y = -FLT_MAX;
+    bool mouse_held[3] = {};
+    bool mouse_went_down[3] = {};
     std::chrono::steady_clock::time_point frame_start = std::chrono::steady_clock::now();
 };
 
@@ -238,6 +245,7 @@ std::unique_ptr<Desktop> Desktop::open(const DesktopSettings& settings, std::str
 Desktop::~Desktop() {
     Impl& p = *impl_;
     if (p.pad) SDL_GameControllerClose(p.pad);
+    p.painter.release();  // its textures go while the context is still there
     if (p.imgui_gl) ImGui_ImplOpenGL3_Shutdown();
     if (p.imgui_sdl) ImGui_ImplSDL2_Shutdown();
     if (p.imgui) ImGui::DestroyContext(p.imgui);
@@ -279,6 +287,34 @@ void Desktop::sync_screen() {
     if (Screen* s = world_->system<Screen>()) s->set_size(window_->pixel_width(), window_->pixel_height());
 }
 
+void Desktop::track_mouse(const void* event) {
+    Impl& p = *impl_;
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            p.mouse_x = static_cast<float>(e.motion.x);
+            p.mouse_y = static_cast<float>(e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const int b = mouse_button_of(e.button.button);
+            p.mouse_x = static_cast<float>(e.button.x);
+            p.mouse_y = static_cast<float>(e.button.y);
+            if (b < 0) break;
+            p.mouse_held[b] = e.type == SDL_MOUSEBUTTONDOWN;
+            if (p.mouse_held[b]) p.mouse_went_down[b] = true;
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) p.mouse_x = p.mouse_y = -FLT_MAX;
+            break;
+        default:
+            break;
+    }
+}
+
 void Desktop::pump_events() {
     Impl& p = *impl_;
     auto* window = static_cast<SDL_Window*>(window_->sdl_window());
@@ -297,6 +333,7 @@ void Desktop::pump_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
+        track_mouse(&e);
         DeviceEvent out;
         bool forward = false;
         switch (e.type) {
@@ -436,11 +473,22 @@ bool Desktop::run_frame(float dt) {
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    {
+        // The mouse in the window's own coordinates (see Impl); a press and its release within
+        // one frame still count as down for that frame.
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(p.mouse_x, p.mouse_y);
+        for (int b = 0; b < 3; ++b) {
+            io.MouseDown[b] = p.mouse_held[b] || p.mouse_went_down[b];
+            p.mouse_went_down[b] = false;
+        }
+    }
     ImGui::NewFrame();
 
     if (world_) {
         debug_->queue_shapes(*world_, *renderer_);
         world_->step_frame(dt);
+        p.painter.draw_world_canvases(*world_, *renderer_);
     } else {
         glViewport(0, 0, window_->pixel_width(), window_->pixel_height());
         glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
@@ -450,6 +498,7 @@ bool Desktop::run_frame(float dt) {
     const float px =
         static_cast<float>(window_->window_width()) / static_cast<float>(std::max(window_->pixel_width(), 1));
     const float pw = static_cast<float>(window_->pixel_width()), ph = static_cast<float>(window_->pixel_height());
+    p.painter.show_sprite_names = debug_->open() && debug_->sprite_names();
     if (world_) p.painter.draw(*world_, px);
     ads_->draw(pw, ph, px);
     if (world_) debug_->draw(*world_, *renderer_);

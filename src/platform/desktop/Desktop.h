@@ -90,6 +90,7 @@ private:
     struct Impl;
     Desktop();
     void pump_events();
+    void track_mouse(const void* sdl_event);
     void sync_screen();
 
     std::unique_ptr<Impl> impl_;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "platform/app/GameSession.h"
 #include "platform/app/HeadlessRunner.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/FramePacer.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/kits/virtual_input/VirtualInputModule.h"
@@ -51,11 +53,11 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
     // A run script plays in the window too: a screenshot can show any screen the script clicks its way to.
     std::vector<ScriptEvent> events;
     if (!read_run_script(cl, events)) return exit_bad_arguments;
-    size_t next_event = 0;
 
     const bool screenshot = !cl.screenshot.empty();
-    // A screenshot run must not wait for the display's refresh.
-    settings.window.vsync = !screenshot;
+    // A screenshot run must not wait for the display's refresh; a cap of one's own (--fps) paces
+    // the frames alone, since the swap does not wait for the refresh on every display anyway.
+    settings.window.vsync = !screenshot && !cl.fps;
     std::string error;
     std::unique_ptr<Desktop> desktop = Desktop::open(settings, error);
     if (!desktop) {
@@ -88,15 +90,18 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
     if (!session) return status;
     World& world = session->world();
     desktop->attach(world, options.find_ads ? options.find_ads(world) : nullptr);
+    ScriptPlayer script(std::move(events));
+    script.key_sink = [&](KeyCode key, bool down) { desktop->push_key(key, down); };
+    // Screenshot runs step at the fixed frame time as fast as they can, like headless runs.
+    FramePacer pacer(screenshot ? 0 : frame_cap(cl.fps, desktop->window().refresh_rate()));
+    if (pacer.rate() > 0) log_info("desktop: frames capped at {} per second", pacer.rate());
 
-    const std::optional<int> limit = cl.frames    ? cl.frames
-                                     : cl.seconds ? std::optional<int>()
-                                     : screenshot ? std::optional<int>(screenshot_default_frames)
-                                                  : std::nullopt;
+    // Frames to run; -1 runs until the window closes (or --seconds of real time have passed).
+    const int limit = cl.frames ? *cl.frames : !cl.seconds && screenshot ? screenshot_default_frames : -1;
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
     int ran = 0;
-    while (!limit || ran < *limit) {
+    while (limit < 0 || ran < limit) {
         float dt = cl.frame_time;
         if (!screenshot) {
             const auto now = std::chrono::steady_clock::now();
@@ -104,13 +109,16 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
             last = now;
             if (ran == 0) dt = cl.frame_time;
         }
-        play_due_script_events(events, next_event, session->app(), world);
-        if (screenshot && limit && ran + 1 == *limit) desktop->capture_next_frame();
+        script.play_due(session->app(), world);
+        if (screenshot && ran + 1 == limit) desktop->capture_next_frame();
         if (!desktop->run_frame(dt)) break;
         ++ran;
-        if (session->finished()) break;
+        // A scene that fails to load leaves the current one running in the window (the debug
+        // view shows why); the run still ends with the bad-data status.
+        if (world.quit_requested()) break;
         if (cl.seconds && std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count() >= *cl.seconds)
             break;
+        std::this_thread::sleep_until(pacer.next_start(std::chrono::steady_clock::now()));
     }
     session->shutdown();
     status = session->exit_status();

@@ -77,6 +77,17 @@ std::string DesktopWindow::driver() const {
     return d ? d : "";
 }
 
+int DesktopWindow::refresh_rate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+void DesktopWindow::move_to(int x, int y) { SDL_SetWindowPosition(static_cast<SDL_Window*>(window_), x, y); }
+
+bool DesktopWindow::set_vsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
 void DesktopWindow::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 }  // namespace engine::desktop

@@ -35,6 +35,12 @@ public:
     int window_height() const;
     /// The SDL video driver in use ("x11", "wayland", "offscreen").
     std::string driver() const;
+    /// The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+    int refresh_rate() const;
+    /// Moves the window on the desktop (its top-left corner, in desktop units).
+    void move_to(int x, int y);
+    /// Waits for the display's refresh on each swap (or not); false when the driver refuses.
+    bool set_vsync(bool on);
 
     void swap();
 

@@ -17,10 +17,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#ifdef GS_DESKTOP_PHYSICS
-#include "platform/physics/Collider.h"
-#endif
 
 namespace engine::desktop {
 namespace {
@@ -99,6 +97,33 @@ void main() {
     if (c.a <= 0.003) discard;
     float fog = clamp((length(u_eye - v_world) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
     o_color = vec4(mix(c.rgb, u_fog_color, fog), c.a);
+}
+)";
+
+// Flat panels in the world (world-space canvases): ImGui's vertices, textured and tinted.
+constexpr const char* panel_vs = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_mvp;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_mvp * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+constexpr const char* panel_fs = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    vec4 c = v_color * texture(u_texture, v_uv);
+    if (c.a <= 0.003) discard;
+    o_color = c;
 }
 )";
 
@@ -238,14 +263,6 @@ bool closed_mesh(int slot) {
     return kind != PrimitiveMesh::Plane && kind != PrimitiveMesh::Quad;
 }
 
-/// Colour of a mesh without a material: the heroine, guards and floors still read apart.
-Color fallback_color(const GameObject& o, PrimitiveMesh mesh) {
-    if (o.compare_tag("Player")) return {0.95f, 0.58f, 0.18f, 1.0f};
-    if (o.compare_tag("Enemy") || o.compare_tag("Guard")) return {0.78f, 0.16f, 0.14f, 1.0f};
-    if (mesh == PrimitiveMesh::Plane) return {0.46f, 0.50f, 0.42f, 1.0f};
-    return {0.72f, 0.72f, 0.70f, 1.0f};
-}
-
 bool in_mask(int32_t mask, int layer) { return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0; }
 
 const Color no_camera_clear{0.1f, 0.1f, 0.1f, 1.0f};
@@ -261,7 +278,9 @@ struct GlRenderer::Impl {
         GLsizei index_count = 0;
     };
 
-    GLuint lit = 0, unlit = 0;
+    GLuint lit = 0, unlit = 0, panel = 0;
+    GLint panel_mvp = -1, panel_texture = -1;
+    GLuint panel_vao = 0, panel_vbo = 0, panel_ebo = 0;
     GLint lit_view_proj = -1, lit_eye = -1, lit_light_dir = -1, lit_light_color = -1, lit_ambient = -1,
           lit_fog_color = -1, lit_fog = -1;
     GLint unlit_view_proj = -1, unlit_round = -1, unlit_eye = -1, unlit_fog_color = -1, unlit_fog = -1;
@@ -291,6 +310,10 @@ struct GlRenderer::Impl {
         if (unlit_vbo) glDeleteBuffers(1, &unlit_vbo);
         if (lit) glDeleteProgram(lit);
         if (unlit) glDeleteProgram(unlit);
+        if (panel) glDeleteProgram(panel);
+        if (panel_vao) glDeleteVertexArrays(1, &panel_vao);
+        if (panel_vbo) glDeleteBuffers(1, &panel_vbo);
+        if (panel_ebo) glDeleteBuffers(1, &panel_ebo);
     }
 
     void upload_mesh(int slot) {
@@ -326,59 +349,49 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    void gather(const World& world, bool show_triggers, Vector3& light_dir, Color& light_color,
-                const Vector3& default_dir) {
+    /// Takes this frame's cameras, sun, meshes, lines and particles from the render system's lists.
+    void gather(const RenderSystem* render, const RenderSettings& settings, Vector3& light_dir, Color& light_color) {
         items.clear();
         lines.clear();
         particles.clear();
         cameras.clear();
         bool have_light = false;
-        for (GameObject* o : world.objects()) {
-            if (!o->active_in_hierarchy() || o->destroy_requested()) continue;
-            const MeshRenderer* mesh = nullptr;
-            bool trigger = false, solid = false;
-            for (const auto& c : o->components()) {
-                Component* comp = c.get();
-                if (auto* m = dynamic_cast<MeshRenderer*>(comp)) {
-                    if (m->enabled() && m->mesh != PrimitiveMesh::None && !mesh) mesh = m;
-                } else if (auto* l = dynamic_cast<LineRenderer*>(comp)) {
-                    if (l->enabled() && l->position_count() >= 2) lines.push_back(l);
-                } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
-                    if (p->particle_count() > 0) particles.push_back(p);
-                } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-                    if (cam->enabled()) cameras.push_back(cam);
-                } else if (auto* light = dynamic_cast<Light*>(comp)) {
-                    if (!have_light && light->enabled() && light->type == LightType::Directional) {
-                        have_light = true;
-                        light_dir = light->transform().forward();
-                        light_color = light->color * light->intensity;
-                    }
+        if (render) {
+            cameras.assign(render->cameras().begin(), render->cameras().end());
+            for (const Light* light : render->lights())
+                if (light->type == LightType::Directional) {
+                    have_light = true;
+                    light_dir = light->transform().forward();
+                    light_color = light->color * light->intensity;
+                    break;
                 }
-#ifdef GS_DESKTOP_PHYSICS
-                else if (auto* col = dynamic_cast<Collider*>(comp)) {
-                    if (col->enabled()) (col->is_trigger ? trigger : solid) = true;
-                }
-#endif
+            const Material& fallback = render->default_material();
+            for (const MeshRenderer* mesh : render->mesh_renderers()) {
+                if (mesh->mesh == PrimitiveMesh::None || mesh->game_object().destroy_requested()) continue;
+                if (settings.hidden && settings.hidden(*mesh)) continue;
+                MeshItem item;
+                item.kind = static_cast<int>(mesh->mesh);
+                item.layer = mesh->game_object().layer();
+                const auto& material = mesh->shared_material();
+                const Color color = material ? material->color : fallback.color;
+                item.transparent = color.a < 0.999f;
+                const Matrix4x4 m = mesh->transform().local_to_world_matrix();
+                item.position = m.get_position();
+                const float scale = std::max({Vector3{m.elements[0], m.elements[1], m.elements[2]}.magnitude(),
+                                              Vector3{m.elements[4], m.elements[5], m.elements[6]}.magnitude(),
+                                              Vector3{m.elements[8], m.elements[9], m.elements[10]}.magnitude()});
+                item.radius = MeshRenderer::local_extents(mesh->mesh).magnitude() * scale;
+                item.round_radius = 0.5f * scale;
+                item.mirrored = fill_instance(item.instance, m, color);
+                items.push_back(item);
             }
-            if (!mesh || (trigger && !solid && !show_triggers)) continue;
-            MeshItem item;
-            item.kind = static_cast<int>(mesh->mesh);
-            item.layer = o->layer();
-            const auto& material = mesh->shared_material();
-            const Color color = material ? material->color : fallback_color(*o, mesh->mesh);
-            item.transparent = color.a < 0.999f;
-            const Matrix4x4 m = o->transform().local_to_world_matrix();
-            item.position = m.get_position();
-            const float scale = std::max({Vector3{m.elements[0], m.elements[1], m.elements[2]}.magnitude(),
-                                          Vector3{m.elements[4], m.elements[5], m.elements[6]}.magnitude(),
-                                          Vector3{m.elements[8], m.elements[9], m.elements[10]}.magnitude()});
-            item.radius = MeshRenderer::local_extents(mesh->mesh).magnitude() * scale;
-            item.round_radius = 0.5f * scale;
-            item.mirrored = fill_instance(item.instance, m, color);
-            items.push_back(item);
+            for (const LineRenderer* l : render->line_renderers())
+                if (l->position_count() >= 2) lines.push_back(l);
+            for (const ParticleSystem* p : render->particle_systems())
+                if (p->particle_count() > 0) particles.push_back(p);
         }
         if (!have_light) {
-            light_dir = default_dir;
+            light_dir = settings.default_light_direction;
             light_color = {0.75f, 0.73f, 0.68f, 1.0f};
         }
         light_dir = light_dir.normalized();
@@ -481,6 +494,25 @@ bool GlRenderer::init(std::string& error) {
     g.unlit_eye = glGetUniformLocation(g.unlit, "u_eye");
     g.unlit_fog_color = glGetUniformLocation(g.unlit, "u_fog_color");
     g.unlit_fog = glGetUniformLocation(g.unlit, "u_fog");
+    g.panel = link(panel_vs, panel_fs, error);
+    if (!g.panel) return false;
+    g.panel_mvp = glGetUniformLocation(g.panel, "u_mvp");
+    g.panel_texture = glGetUniformLocation(g.panel, "u_texture");
+    glGenVertexArrays(1, &g.panel_vao);
+    glBindVertexArray(g.panel_vao);
+    glGenBuffers(1, &g.panel_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.panel_vbo);
+    glGenBuffers(1, &g.panel_ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.panel_ebo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PanelVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PanelVertex),
+                          reinterpret_cast<void*>(offsetof(PanelVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PanelVertex),
+                          reinterpret_cast<void*>(offsetof(PanelVertex, rgba)));
+    glBindVertexArray(0);
 
     glGenBuffers(1, &g.instance_vbo);
     for (int slot = 0; slot < mesh_slots; ++slot) g.upload_mesh(slot);
@@ -525,6 +557,7 @@ void GlRenderer::debug_box(const Bounds& box, const Color& color) {
 void GlRenderer::draw(const World& world, int width, int height) {
     Impl& g = *impl_;
     stats_ = {};
+    has_view_ = false;
     if (!g.ready) return;
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -541,7 +574,7 @@ void GlRenderer::draw(const World& world, int width, int height) {
 
     Vector3 light_dir;
     Color light_color;
-    g.gather(world, settings.show_trigger_objects, light_dir, light_color, settings.default_light_direction);
+    g.gather(world.system<RenderSystem>(), settings, light_dir, light_color);
     stats_.meshes = static_cast<int>(g.items.size());
     stats_.line_renderers = static_cast<int>(g.lines.size());
     stats_.cameras = static_cast<int>(g.cameras.size());
@@ -558,6 +591,8 @@ void GlRenderer::draw(const World& world, int width, int height) {
         }
         const Matrix4x4 view_proj = cam.projection_matrix() * cam.world_to_camera_matrix();
         const Vector3 eye = cam.transform().position();
+        view_ = {view_proj, eye, cam.transform().forward(), cam.transform().rotation(), cam.culling_mask};
+        has_view_ = true;
         // The fog fades to what a camera clears to, so far things melt into the sky.
         const Color fog = cam.clear_flags == CameraClearFlags::Skybox ? sky_color : clear;
 
@@ -659,6 +694,44 @@ void GlRenderer::draw(const World& world, int width, int height) {
 }
 
 void GlRenderer::finish() { glFinish(); }
+
+void GlRenderer::draw_panel(const Matrix4x4& model, const PanelVertex* vertices, size_t vertex_count,
+                            const uint16_t* indices, size_t index_count, const PanelDraw* draws, size_t draw_count) {
+    Impl& g = *impl_;
+    if (!g.ready || !has_view_ || vertex_count == 0 || index_count == 0) return;
+    const Matrix4x4 mvp = view_.view_proj * model;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);  // panels lie flat: nothing of theirs should hide what comes later
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.panel);
+    glUniformMatrix4fv(g.panel_mvp, 1, GL_FALSE, mvp.data());
+    glUniform1i(g.panel_texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(g.panel_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.panel_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_count * sizeof(PanelVertex)), vertices,
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.panel_ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_count * sizeof(uint16_t)), indices,
+                 GL_STREAM_DRAW);
+    for (size_t i = 0; i < draw_count; ++i) {
+        const PanelDraw& d = draws[i];
+        if (d.count == 0 || d.first + d.count > index_count) continue;
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(d.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(d.first) * sizeof(uint16_t)));
+        ++stats_.draw_calls;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
 
 void DesktopRenderSystem::render(World& world) {
     const Vector2 size = Screen::size_of(world);

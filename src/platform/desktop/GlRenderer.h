@@ -1,20 +1,26 @@
-// Draws a world's render data with OpenGL 3.3: the primitive meshes of mesh renderers in their
-// material colours under one directional light, ambient light and distance fog; line renderers
-// as camera-facing ribbons; particles as round billboards; each enabled camera in depth order.
-// Readable, not pretty. Needs the window's GL context to be current.
+// Draws a world's render data with OpenGL 3.3, walking the render system's lists (what is
+// enabled, not the whole scene): the primitive meshes of mesh renderers in their material
+// colours (the "Default" material for a renderer without one) under one directional light,
+// ambient light and distance fog; line renderers as camera-facing ribbons; particles as round
+// billboards; each enabled camera in depth order. Readable, not pretty. Needs the window's GL
+// context to be current.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/System.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
+class MeshRenderer;
 class World;
-}
+}  // namespace engine
 
 namespace engine::desktop {
 
@@ -26,8 +32,8 @@ struct RenderSettings {
     /// Fog thickens from here to the end (metres from the camera); its colour is the camera's background.
     float fog_start = 45.0f;
     float fog_end = 240.0f;
-    /// Objects whose only colliders are trigger volumes are not drawn unless this is on (debug view).
-    bool show_trigger_objects = false;
+    /// Meshes this answers true for are left out (the debug view's filters); empty: none.
+    std::function<bool(const MeshRenderer&)> hidden;
 };
 
 struct RenderStats {
@@ -36,6 +42,30 @@ struct RenderStats {
     int line_renderers = 0;
     int particles = 0;
     int draw_calls = 0;
+};
+
+/// The camera whose picture ended up on top in the last draw() (the last one drawn), for what
+/// is drawn into the 3D view afterwards.
+struct ViewInfo {
+    Matrix4x4 view_proj;
+    Vector3 eye;
+    Vector3 forward;
+    Quaternion rotation;
+    int32_t culling_mask = -1;
+};
+
+/// A flat panel's vertex (world-space canvases): a point of the panel's own 2D space, its
+/// texture coordinates and its colour (RGBA, 8 bits each, red in the low byte).
+struct PanelVertex {
+    float x, y;
+    float u, v;
+    uint32_t rgba;
+};
+/// A run of a panel's triangles (indices first .. first + count) with one texture.
+struct PanelDraw {
+    uintptr_t texture;
+    uint32_t first;
+    uint32_t count;
 };
 
 class GlRenderer {
@@ -57,6 +87,14 @@ public:
     void finish();
     /// What the last draw() did.
     const RenderStats& stats() const { return stats_; }
+    /// The camera drawn last by the last draw(), or nullptr when there was none.
+    const ViewInfo* last_view() const { return has_view_ ? &view_ : nullptr; }
+
+    /// Draws a flat panel into the picture of the last draw(), seen by last_view(): its triangles
+    /// placed in the world by `model`, blended over the scene, hidden by what the depth buffer
+    /// says stands in front, seen from both sides.
+    void draw_panel(const Matrix4x4& model, const PanelVertex* vertices, size_t vertex_count, const uint16_t* indices,
+                    size_t index_count, const PanelDraw* draws, size_t draw_count);
 
     /// Debug shapes drawn over the next draw() by the main camera, through walls; then forgotten.
     void debug_line(const Vector3& a, const Vector3& b, const Color& color);
@@ -66,6 +104,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
+    ViewInfo view_;
+    bool has_view_ = false;
 };
 
 /// Puts the renderer in the frame: phase 6 of every frame draws the world onto the screen's size.

@@ -1,4 +1,5 @@
-// A light: kind, colour, intensity and reach (the guards' shot flash fades its intensity).
+// A light: kind, colour, intensity and reach (the guards' shot flash fades its intensity). While
+// enabled on an active object it is on its render system's list of lights.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -6,6 +7,8 @@
 #include "platform/math/Color.h"
 
 namespace engine {
+
+class RenderSystem;
 
 enum class LightType { Spot, Directional, Point };
 
@@ -18,6 +21,11 @@ public:
     /// Full cone angle of a spot light, in degrees.
     float spot_angle = 30.0f;
 
+    void on_create() override;
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+
     static void reflect(Registry<Light>& r) {
         r.field("type", &Light::type)
             .field("color", &Light::color)
@@ -25,6 +33,9 @@ public:
             .field("range", &Light::range)
             .field("spotAngle", &Light::spot_angle);
     }
+
+private:
+    RenderSystem* system_ = nullptr;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
@@ -13,6 +14,10 @@ void LineRenderer::reflect(Registry<LineRenderer>& r) {
         .field("startColor", &LineRenderer::start_color)
         .field("endColor", &LineRenderer::end_color)
         .field("useWorldSpace", &LineRenderer::use_world_space);
+}
+
+void LineRenderer::enlist(RenderSystem& system, bool join) {
+    join ? system.add(*this, render_slot_) : system.remove(*this, render_slot_);
 }
 
 void LineRenderer::set_position(int index, const Vector3& p) {

@@ -29,6 +29,9 @@ public:
     Vector3 world_position(int index) const;
 
     static void reflect(Registry<LineRenderer>& r);
+
+protected:
+    void enlist(RenderSystem& system, bool join) override;
 };
 
 }  // namespace engine

@@ -3,10 +3,15 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
+#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
 void MeshRenderer::reflect(Registry<MeshRenderer>& r) { r.base<Renderer>().field("mesh", &MeshRenderer::mesh); }
+
+void MeshRenderer::enlist(RenderSystem& system, bool join) {
+    join ? system.add(*this, render_slot_) : system.remove(*this, render_slot_);
+}
 
 Vector3 MeshRenderer::local_extents(PrimitiveMesh mesh) {
     switch (mesh) {

@@ -22,6 +22,9 @@ public:
     Bounds bounds() const;
 
     static void reflect(Registry<MeshRenderer>& r);
+
+protected:
+    void enlist(RenderSystem& system, bool join) override;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 
 namespace engine {
 
@@ -26,14 +27,22 @@ void ParticleSystem::reflect(Registry<ParticleSystem>& r) {
         .op("Clear", &ParticleSystem::clear);
 }
 
+void ParticleSystem::on_create() { system_ = world().system<RenderSystem>(); }
+
 void ParticleSystem::on_enable() {
+    if (system_) system_->add(*this, render_slot_);
     if (play_on_awake) play();
 }
 
 void ParticleSystem::on_disable() {
+    if (system_) system_->remove(*this, render_slot_);
     // An inactive system shows nothing; it starts clean when it comes back.
     playing_ = emitting_ = paused_ = false;
     particles_.clear();
+}
+
+void ParticleSystem::on_destroy() {
+    if (system_) system_->remove(*this, render_slot_);
 }
 
 void ParticleSystem::on_update() { simulate(world().time().delta_time()); }

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class RenderSystem;
+
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem : public Behaviour {
@@ -67,9 +69,11 @@ public:
     /// Advances the simulation by `dt` game seconds (the frame update does this).
     void simulate(float dt);
 
+    void on_create() override;
     void on_enable() override;
     void on_update() override;
     void on_disable() override;
+    void on_destroy() override;
 
     static void reflect(Registry<ParticleSystem>& r);
 
@@ -83,6 +87,8 @@ private:
     bool emitting_ = false;
     bool paused_ = false;
     const Material* own_material_ = nullptr;
+    RenderSystem* system_ = nullptr;
+    int32_t render_slot_ = -1;  // on the render system's list while enabled
 };
 
 }  // namespace engine

@@ -59,7 +59,7 @@ RenderSystem& install_render(World& world, int screen_width, int screen_height) 
         world.add_system<Screen>(screen_width, screen_height);
     }
     if (RenderSystem* existing = world.system<RenderSystem>()) return *existing;
-    return world.add_system<RenderSystem>();
+    return world.add_system<RenderSystem>(&world);
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // What every drawn thing shares: its materials and the enabled flag (a
-// disabled renderer is invisible, while its object and colliders stay).
+// disabled renderer is invisible, while its object and colliders stay). While
+// enabled on an active object a renderer is on its render system's list, which
+// is what a back end draws.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -9,6 +12,8 @@
 #include "platform/render/Material.h"
 
 namespace engine {
+
+class RenderSystem;
 
 class Renderer : public Behaviour {
 public:
@@ -21,9 +26,21 @@ public:
     Material* material();
     void set_material(AssetRef<Material> m);
 
+    void on_create() override;
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+
     static void reflect(Registry<Renderer>& r);
 
+protected:
+    /// Joins or leaves the render system's list of this kind of renderer.
+    virtual void enlist(RenderSystem&, bool /*join*/) {}
+    /// This renderer's place on its list (-1 when it is not on it).
+    int32_t render_slot_ = -1;
+
 private:
+    RenderSystem* system_ = nullptr;
     const Material* own_ = nullptr;  // this renderer's copy, while it is still materials[0]
 };
 

@@ -3,9 +3,10 @@
 namespace engine {
 
 void Button::reflect(Registry<Button>& r) {
-    r.field("interactable", &Button::interactable).field("onClick", &Button::on_click).op_fn("Click", [](Button& b) {
-        b.click();
-    });
+    r.field("interactable", &Button::interactable)
+        .field("back", &Button::back)
+        .field("onClick", &Button::on_click)
+        .op_fn("Click", [](Button& b) { b.click(); });
 }
 
 bool Button::click() {

@@ -17,6 +17,9 @@ namespace engine {
 class Button : public Behaviour, public PointerTarget {
 public:
     bool interactable = true;
+    /// The game's back (Escape, the gamepad's Start) clicks this button while it is the topmost
+    /// one marked so that a press could reach: a dialog's close button, a menu's Back.
+    bool back = false;
     EventList on_click;
 
     /// Clicks the button; false (and nothing run) when it ignores clicks.

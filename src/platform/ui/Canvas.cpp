@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
@@ -17,10 +18,12 @@ void Canvas::reflect(Registry<Canvas>& r) {
         .field("referenceResolution", &Canvas::reference_resolution)
         .field("matchWidthOrHeight", &Canvas::match_width_or_height)
         .field("scaleFactor", &Canvas::scale_factor)
-        .field("sortingOrder", &Canvas::sorting_order);
+        .field("sortingOrder", &Canvas::sorting_order)
+        .field("faceCamera", &Canvas::face_camera);
 }
 
 float Canvas::scale_for(Vector2 screen) const {
+    if (!is_screen_space()) return 1.0f;
     if (scale_mode == CanvasScaleMode::ConstantPixelSize) return scale_factor > 0.0f ? scale_factor : 1.0f;
     if (reference_resolution.x <= 0.0f || reference_resolution.y <= 0.0f) return 1.0f;
     // Blend in log space, so that a screen twice as wide and half as high is scaled by 1 at a
@@ -31,7 +34,13 @@ float Canvas::scale_for(Vector2 screen) const {
     return std::exp2(w + (h - w) * match);
 }
 
-Vector2 Canvas::size_for(Vector2 screen) const { return screen / scale_for(screen); }
+Vector2 Canvas::size_for(Vector2 screen) const {
+    if (!is_screen_space()) {
+        const RectTransform* rt = game_object().get<RectTransform>();
+        return rt ? rt->size_delta : Vector2{100.0f, 100.0f};
+    }
+    return screen / scale_for(screen);
+}
 
 void Canvas::on_create() {
     events_ = world().system<EventSystem>();

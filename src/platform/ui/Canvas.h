@@ -1,6 +1,14 @@
-// The root of a piece of screen UI. Elements below it lay out in canvas units:
-// with ScaleWithScreenSize a canvas keeps its reference resolution's size in
+// The root of a piece of UI. Elements below it lay out in canvas units: with
+// ScaleWithScreenSize a screen canvas keeps its reference resolution's size in
 // units whatever the screen, so a layout made for one phone fits another.
+//
+// A WorldSpace canvas is a flat panel in the world (the fighters' health bars
+// above their heads): its size is its RectTransform's size delta, one canvas
+// unit is one unit of its object's space (so its Transform's scale sizes it,
+// 0.01 making 100 units a metre), its pivot sits at the object's position, and
+// it shows its front along the object's forward axis, or always to the camera
+// with `faceCamera`. The window draws it in the 3D view, hidden by what stands
+// in front of it; presses do not reach it.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +36,12 @@ public:
     float scale_factor = 1.0f;
     /// Canvases with a higher order are drawn above and receive presses first.
     int32_t sorting_order = 0;
+    /// WorldSpace: turn to face the camera every frame, whatever the Transform's rotation.
+    bool face_camera = false;
 
-    /// Pixels per canvas unit on a screen of `screen` pixels.
+    /// Pixels per canvas unit on a screen of `screen` pixels (1 for a WorldSpace canvas).
     float scale_for(Vector2 screen) const;
-    /// The canvas's size in its own units on that screen.
+    /// The canvas's size in its own units on that screen (a WorldSpace canvas: its size delta).
     Vector2 size_for(Vector2 screen) const;
     bool is_screen_space() const { return render_mode != CanvasRenderMode::WorldSpace; }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -44,24 +46,26 @@ void EventSystem::hit_canvas(const Canvas& canvas, Vector2 position, Hit& hit) c
     const float scale = canvas.scale_for(screen);
     const Vector2 size = canvas.size_for(screen);
     // Depth first in sibling order: whatever is visited later is drawn later, on top. Each
-    // element is laid out inside its parent's rectangle (canvas units) as the walk goes down.
+    // element is laid out inside its parent's frame (canvas units) as the walk goes down.
     struct Visit {
         GameObject* object;
-        Rect parent;
+        UiFrame parent;
     };
-    std::vector<Visit> stack{{&canvas.game_object(), Rect{0, 0, size.x, size.y}}};
+    const UiFrame whole(Rect{0, 0, size.x, size.y});
+    std::vector<Visit> stack{{&canvas.game_object(), whole}};
     while (!stack.empty()) {
         auto [o, parent] = stack.back();
         stack.pop_back();
         if (!o->active_in_hierarchy()) continue;
-        Rect own = parent;
+        UiFrame own = parent;
         if (o == &canvas.game_object()) {
-            own = Rect{0, 0, size.x, size.y};
+            own = whole;
         } else if (o->get<Canvas>()) {
             continue;  // a nested canvas is tested on its own
         } else if (const RectTransform* rt = o->get<RectTransform>()) {
-            own = rt->rect_in(parent);
-            const Rect on_screen{own.x * scale, own.y * scale, own.width * scale, own.height * scale};
+            own = rt->frame_in(parent);
+            const Rect r = own.drawn();
+            const Rect on_screen{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
             if (on_screen.contains(position)) {
                 for (const auto& c : o->components())
                     if (takes_presses(*c)) {
@@ -98,6 +102,75 @@ bool EventSystem::link_under(Component* element, Vector2 position, std::string& 
     if (!link) return false;
     name = link->name;
     return true;
+}
+
+// --- back ---------------------------------------------------------------------------------
+
+Button* EventSystem::open_back_button() const {
+    // Every back button on screen, in drawing order; the topmost one that a press would reach.
+    struct Candidate {
+        Button* button;
+        Vector2 centre;  // on the screen
+    };
+    std::vector<Candidate> found;
+    const Vector2 screen = Screen::size_of(world_);
+    for (const Canvas* canvas : canvases_) {
+        if (!canvas->is_active_and_enabled() || !canvas->is_screen_space()) continue;
+        const float scale = canvas->scale_for(screen);
+        const Vector2 size = canvas->size_for(screen);
+        struct Visit {
+            GameObject* object;
+            UiFrame parent;
+        };
+        const UiFrame whole(Rect{0, 0, size.x, size.y});
+        std::vector<Visit> stack{{&canvas->game_object(), whole}};
+        while (!stack.empty()) {
+            auto [o, parent] = stack.back();
+            stack.pop_back();
+            if (!o->active_in_hierarchy()) continue;
+            UiFrame own = parent;
+            if (o == &canvas->game_object()) {
+                own = whole;
+            } else if (o->get<Canvas>()) {
+                continue;
+            } else if (const RectTransform* rt = o->get<RectTransform>()) {
+                own = rt->frame_in(parent);
+                Button* b = o->get<Button>();
+                if (b && b->back && b->accepts_clicks()) found.push_back({b, own.drawn().center() * scale});
+            }
+            const auto& kids = o->transform().children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({&(*it)->game_object(), own});
+        }
+    }
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        if (target_of(hit_test(it->centre).object) == it->button) return it->button;
+    return nullptr;
+}
+
+bool EventSystem::go_back() {
+    if (Button* b = open_back_button()) {
+        b->click();
+        return true;
+    }
+    std::erase_if(back_actions_, [](const BackAction& a) { return !a.owner; });
+    for (auto it = back_actions_.rbegin(); it != back_actions_.rend(); ++it) {
+        const auto* owner = dynamic_cast<const Behaviour*>(it->owner.get());
+        if (!owner || !owner->is_active_and_enabled()) continue;
+        const std::function<void()> action = it->action;  // the action may add or remove actions
+        action();
+        return true;
+    }
+    return false;
+}
+
+uint64_t EventSystem::add_back_action(Behaviour& owner, std::function<void()> action) {
+    const uint64_t id = next_back_action_++;
+    back_actions_.push_back({id, Ref<Component>(&owner), std::move(action)});
+    return id;
+}
+
+void EventSystem::remove_back_action(uint64_t id) {
+    std::erase_if(back_actions_, [id](const BackAction& a) { return a.id == id; });
 }
 
 // --- pointers -----------------------------------------------------------------------------
@@ -173,11 +246,13 @@ void EventSystem::route_input(World& world) {
     // Presses whose elements are gone end quietly.
     std::erase_if(presses_, [](const Press& p) { return !p.element; });
     if (!reads_input) return;
-    const Input* input = world.system<Input>();
+    Input* input = world.system<Input>();
     if (!input) return;
     const int64_t frame = world.time().frame_count();
     if (input->frame() != frame || routed_frame_ == frame) return;  // not sampled yet, or done
     routed_frame_ = frame;
+    if (back_id_ == UINT32_MAX) back_id_ = input->button_id(back_button).index;
+    if (input->get_button_down(Input::ButtonId{back_id_})) go_back();
     if (input->get_mouse_button_down(0)) pointer_down(input->mouse_position(), mouse_pointer);
     if (input->get_mouse_button(0)) pointer_move(input->mouse_position(), mouse_pointer);
     if (input->get_mouse_button_up(0)) pointer_up(input->mouse_position(), mouse_pointer);

@@ -5,9 +5,16 @@
 // element under it (later canvases and later siblings lie on top) and from there to the nearest press target
 // among it and its parents; a release over the same target is a click. A tap that starts and ends on the same
 // link of a text reports that link.
+//
+// The game's back (Escape and the gamepad's Start, the named button "Start"): when it goes
+// down, the event system clicks the back button of the topmost open panel — the last one drawn
+// of the buttons marked `back` that a press at its centre would reach (a dialog's close or No
+// button, a menu's Back) — and when no panel has one, it runs the newest back action of an
+// active, enabled owner (the level controller's pause toggle).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +26,8 @@
 
 namespace engine {
 
+class Behaviour;
+class Button;
 class Canvas;
 class Component;
 class GameObject;
@@ -35,6 +44,18 @@ public:
     bool reads_input = true;
     /// How texts are measured when a tap is matched to a link.
     TextMetrics text_metrics;
+    /// The named button that works as the game's back.
+    std::string back_button = "Start";
+
+    /// Goes back, as the back button does: clicks the topmost open panel's back button, else runs
+    /// the newest back action. False when neither was there.
+    bool go_back();
+    /// The back button a press of back would click now, or nullptr.
+    Button* open_back_button() const;
+    /// `action` runs on back when no panel's back button takes it, while `owner` lives, is active
+    /// and enabled; the newest such action runs alone.
+    uint64_t add_back_action(Behaviour& owner, std::function<void()> action);
+    void remove_back_action(uint64_t id);
 
     // Pointer events, in screen pixels from the bottom-left corner.
     void pointer_down(Vector2 position, int pointer_id = mouse_pointer);
@@ -86,7 +107,16 @@ private:
     Press* find_press(int pointer_id);
     void end_press(size_t index, Vector2 position, bool allow_click);
 
+    struct BackAction {
+        uint64_t id;
+        Ref<Component> owner;
+        std::function<void()> action;
+    };
+
     World& world_;
+    std::vector<BackAction> back_actions_;
+    uint64_t next_back_action_ = 1;
+    uint32_t back_id_ = UINT32_MAX;  // the back button's id in the input system, once looked up
     std::vector<Canvas*> canvases_;
     std::vector<Press> presses_;
     int64_t routed_frame_ = -1;

@@ -1,11 +1,19 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 
 namespace engine {
+
+Rect UiFrame::drawn() const {
+    const Vector2 a = to_canvas(layout.position());
+    const Vector2 b = to_canvas(layout.position() + layout.size());
+    return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
 
 void RectTransform::reflect(Registry<RectTransform>& r) {
     r.field("anchorMin", &RectTransform::anchor_min)
@@ -17,22 +25,30 @@ void RectTransform::reflect(Registry<RectTransform>& r) {
 
 Canvas* RectTransform::canvas() const { return game_object().get_in_parent<Canvas>(); }
 
-Rect RectTransform::rect_on(Vector2 screen) const {
+UiFrame RectTransform::frame_in(const UiFrame& parent) const {
+    UiFrame f;
+    f.layout = rect_in(parent.layout);
+    const Vector3 s3 = transform().local_scale();
+    const Vector2 s{s3.x, s3.y};
+    // Scaling about the pivot p maps q to p + s (q - p); the parent's map comes after.
+    const Vector2 p = f.layout.position() + Vector2::scale(f.layout.size(), pivot);
+    f.scale = Vector2::scale(parent.scale, s);
+    f.offset = parent.to_canvas(p - Vector2::scale(s, p));
+    return f;
+}
+
+UiFrame RectTransform::frame_on(Vector2 screen) const {
     // A canvas's own rectangle is the whole canvas, whatever its fields say.
     if (const Canvas* c = game_object().get<Canvas>()) {
-        Vector2 size = c->size_for(screen);
-        return {0.0f, 0.0f, size.x, size.y};
+        const Vector2 size = c->size_for(screen);
+        return UiFrame(Rect{0.0f, 0.0f, size.x, size.y});
     }
-    Rect parent;
     const RectTransform* above = nullptr;
     for (Transform* t = transform().parent(); t && !above; t = t->parent())
         above = t->game_object().get<RectTransform>();
-    if (above) {
-        parent = above->rect_on(screen);
-    } else {
-        parent = {0.0f, 0.0f, screen.x, screen.y};  // an element outside any canvas lays out on the screen
-    }
-    return rect_in(parent);
+    // An element outside any canvas lays out on the screen.
+    const UiFrame parent = above ? above->frame_on(screen) : UiFrame(Rect{0.0f, 0.0f, screen.x, screen.y});
+    return frame_in(parent);
 }
 
 Rect RectTransform::rect_in(const Rect& parent) const {
@@ -44,11 +60,13 @@ Rect RectTransform::rect_in(const Rect& parent) const {
     return {min.x, min.y, size.x, size.y};
 }
 
-Rect RectTransform::rect() const { return rect_on(Screen::size_of(world())); }
+UiFrame RectTransform::frame() const { return frame_on(Screen::size_of(world())); }
+
+Rect RectTransform::rect() const { return frame().layout; }
 
 Rect RectTransform::screen_rect(float screen_width, float screen_height) const {
     const Vector2 screen{screen_width, screen_height};
-    const Rect r = rect_on(screen);
+    const Rect r = frame_on(screen).drawn();
     const Canvas* c = canvas();
     const float s = c ? c->scale_for(screen) : 1.0f;
     return {r.x * s, r.y * s, r.width * s, r.height * s};

@@ -4,6 +4,11 @@
 // the anchored position places the pivot relative to the anchors' reference
 // point; the size delta is the size beyond the anchors' span. Canvas space has
 // its origin at the canvas's bottom-left corner, y up.
+//
+// The Transform's local scale (x and y) then scales the element about its
+// pivot, children and all, as it is drawn and pressed: a loading bar grows by
+// its horizontal scale, a button can pulse. Layout itself ignores scales: a
+// child lays out in its parent's unscaled rectangle.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -15,6 +20,23 @@ namespace engine {
 
 class Canvas;
 
+/// Where an element lies: its layout rectangle, and the map that the scales of the element
+/// and its parents make from layout units to canvas units (scale, then offset).
+struct UiFrame {
+    UiFrame() = default;
+    /// An unscaled frame: the canvas itself, or the screen.
+    explicit UiFrame(const Rect& r) : layout(r) {}
+
+    /// The element's own rectangle as laid out (scales left out); its children lay out in it.
+    Rect layout;
+    Vector2 scale{1.0f, 1.0f};
+    Vector2 offset;
+
+    Vector2 to_canvas(Vector2 p) const { return offset + Vector2::scale(scale, p); }
+    /// The rectangle as drawn, in canvas units (a mirroring scale gives the same rectangle).
+    Rect drawn() const;
+};
+
 class RectTransform : public Component {
 public:
     Vector2 anchor_min{0.5f, 0.5f};
@@ -25,11 +47,17 @@ public:
 
     /// The rectangle inside a parent rectangle (any units; the layout rule itself).
     Rect rect_in(const Rect& parent) const;
-    /// The rectangle in canvas units (bottom-left origin), on the world's screen.
+    /// This element's frame inside its parent's frame: laid out in the parent's rectangle,
+    /// then scaled about its pivot by the Transform's local scale.
+    UiFrame frame_in(const UiFrame& parent) const;
+    /// The frame on the world's screen, in canvas units.
+    UiFrame frame() const;
+    /// The layout rectangle in canvas units (bottom-left origin) on the world's screen, scales
+    /// left out: where the anchors put the element.
     Rect rect() const;
-    /// The rectangle in screen pixels on a screen of that size.
+    /// The rectangle as drawn, in screen pixels on a screen of that size (scales applied).
     Rect screen_rect(float screen_width, float screen_height) const;
-    /// The rectangle in pixels on the world's screen.
+    /// The rectangle as drawn, in pixels on the world's screen.
     Rect screen_rect() const;
     bool contains_screen_point(Vector2 screen_point) const { return screen_rect().contains(screen_point); }
 
@@ -44,7 +72,7 @@ public:
     static void reflect(Registry<RectTransform>& r);
 
 private:
-    Rect rect_on(Vector2 screen) const;
+    UiFrame frame_on(Vector2 screen) const;
 };
 
 }  // namespace engine

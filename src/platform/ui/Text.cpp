@@ -45,12 +45,13 @@ bool Text::has_link(std::string_view name) const {
 const TextLink* Text::link_at(Vector2 screen_point, const TextMetrics& metrics) const {
     const RectTransform* rt = rect_transform();
     if (!rt || links().empty()) return nullptr;
-    // Lay out in canvas units, then carry the tap into the same space.
+    // Lay out in canvas units, then carry the tap into the same space (scales included).
     const Rect area = rt->rect();
     const Rect on_screen = rt->screen_rect();
-    if (on_screen.width <= 0.0f || on_screen.height <= 0.0f) return nullptr;
-    const float s = on_screen.width / area.width;
-    const Vector2 p{area.x + (screen_point.x - on_screen.x) / s, area.y + (screen_point.y - on_screen.y) / s};
+    if (on_screen.width <= 0.0f || on_screen.height <= 0.0f || area.width <= 0.0f || area.height <= 0.0f)
+        return nullptr;
+    const float sx = on_screen.width / area.width, sy = on_screen.height / area.height;
+    const Vector2 p{area.x + (screen_point.x - on_screen.x) / sx, area.y + (screen_point.y - on_screen.y) / sy};
     for (const GlyphBox& g : layout_text(visible_text(), static_cast<float>(font_size), alignment, area, metrics)) {
         if (!g.box.contains(p)) continue;
         for (const TextLink& link : links())

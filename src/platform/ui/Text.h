@@ -25,7 +25,11 @@ class Text : public Graphic {
 public:
     using LinkListener = Listeners<std::string>::Call;
 
-    Text() { color = Color{0.196f, 0.196f, 0.196f, 1.0f}; }
+    /// The colour of a text whose scene data sets none. The window takes it as "not set" and
+    /// draws such a text in black or white, whichever reads on what lies behind it.
+    static constexpr Color default_color{0.196f, 0.196f, 0.196f, 1.0f};
+
+    Text() { color = default_color; }
 
     std::string text;
     int32_t font_size = 14;
@@ -33,6 +37,10 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
 
     void set_text(std::string value) { text = std::move(value); }
+    /// The colour is still the default one (its alpha aside): scene data set none.
+    bool has_default_color() const {
+        return color.r == default_color.r && color.g == default_color.g && color.b == default_color.b;
+    }
     /// The text as shown (markup removed when rich text is on).
     const std::string& visible_text() const;
     /// The link runs of the current text (none without rich text).

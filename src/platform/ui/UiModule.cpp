@@ -1,5 +1,10 @@
 #include "platform/ui/UiModule.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -52,7 +57,26 @@ void register_ui_types() {
     component_type<VerticalLayoutGroup>();
 }
 
-void register_ui_assets(AssetCatalog& catalog) { catalog.register_kind<Sprite>("Sprite"); }
+void register_ui_assets(AssetCatalog& catalog) {
+    catalog.register_kind<Sprite>("Sprite");
+    // Every picture under assets/ui/ is a sprite by its file name; catalogue entries of the same
+    // name (read later) replace these.
+    if (catalog.root().empty()) return;
+    std::error_code ec;
+    const std::filesystem::path folder = catalog.root() / sprite_folder;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".png")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());  // directory order is not stable
+    for (const std::string& name : names) {
+        if (catalog.get<Sprite>(name)) continue;
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = name;
+        catalog.add(std::move(sprite));
+    }
+}
 
 EventSystem& install_ui(World& world) {
     if (AssetCatalog* catalog = world.system<AssetCatalog>()) register_ui_assets(*catalog);

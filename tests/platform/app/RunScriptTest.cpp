@@ -59,11 +59,20 @@ TEST(RunScriptTest, SetIntSeedsAStoredValue) {
     EXPECT_EQ((*events)[0].number, -2500);
 }
 
+TEST(RunScriptTest, KeyNamesAKey) {
+    std::string error;
+    auto events = parse_run_script("2 key Escape\n", "s.txt", error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ((*events)[0].kind, ScriptEvent::Kind::key);
+    EXPECT_EQ((*events)[0].key, KeyCode::Escape);
+}
+
 TEST(RunScriptTest, BadLinesNameTheirPlace) {
     const std::pair<const char*, const char*> cases[] = {
         {"1 paws",
          "s.txt, line 1: unknown event \"paws\" (expected pause, resume, lose-focus, gain-focus, quit, click, press, "
-         "release, axis or set-int)"},
+         "release, axis, set-int or key)"},
         {"0 set-int TotalEarning", "s.txt, line 1: set-int needs a key and a whole number"},
         {"0 set-int TotalEarning lots", "s.txt, line 1: set-int needs a whole number of 32 bits, got \"lots\""},
         {"0 set-int TotalEarning 3000000000",
@@ -77,6 +86,9 @@ TEST(RunScriptTest, BadLinesNameTheirPlace) {
         {"2 press", "s.txt, line 1: press needs the name of a button"},
         {"2 axis Vertical", "s.txt, line 1: axis needs a name and a value (\"axis Vertical 1\")"},
         {"2 axis 1", "s.txt, line 1: axis needs a name and a value (\"axis Vertical 1\")"},
+        {"2 key", "s.txt, line 1: key needs the name of a key"},
+        {"2 key Esc", "s.txt, line 1: unknown key \"Esc\""},
+        {"2 key F1 F2", "s.txt, line 1: unexpected \"F2\" after the event"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

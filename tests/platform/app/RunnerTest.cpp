@@ -207,5 +207,17 @@ TEST(CommandLineTest, RefusesNonFiniteAndAbsurdValues) {
     EXPECT_TRUE(parse_command_line({"--seconds", "0", "--frame-time", "1"}, error)) << error;
 }
 
+TEST(CommandLineTest, FpsCapsTheWindowOrLiftsTheCap) {
+    std::string error;
+    EXPECT_FALSE(parse_command_line({}, error)->fps);
+    EXPECT_EQ(parse_command_line({"--fps", "30"}, error)->fps, 30);
+    EXPECT_EQ(parse_command_line({"--fps", "0"}, error)->fps, 0);
+    for (const char* bad : {"-1", "1001", "60.5", "fast"}) {
+        EXPECT_FALSE(parse_command_line({"--fps", bad}, error)) << bad;
+        EXPECT_EQ(error,
+                  std::string("--fps needs frames per second from 1 to 1000, or 0 for no cap, got \"") + bad + "\"");
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -44,16 +44,19 @@ inline bool near(const Color& a, const Color& b, float tolerance = 0.03f) {
 struct DesktopTest : ::testing::Test {
     engine::testing::TestWorld w;
     std::unique_ptr<Desktop> desktop;
+    /// The window's size; a test that needs another sets these before SetUp.
+    int width = view_width;
+    int height = view_height;
 
     void SetUp() override {
         // Tests never need a display: the EGL pbuffer gives the same GL context.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        install_render(w.world(), view_width, view_height);
+        install_render(w.world(), width, height);
         install_ui(w.world());
         install_input(w.world());
         DesktopSettings s;
-        s.window = {view_width, view_height, false, true, false, "test"};
+        s.window = {width, height, false, true, false, "test"};
         s.audio = false;
         std::string error;
         desktop = Desktop::open(s, error);
@@ -71,6 +74,12 @@ struct DesktopTest : ::testing::Test {
         for (int i = 0; i < frames; ++i) {
             if (i + 1 == frames) desktop->capture_next_frame();
             EXPECT_TRUE(desktop->run_frame(engine::testing::TestWorld::default_dt));
+        }
+        if (const char* dump = std::getenv("GS_TEST_PICTURES")) {
+            std::string error;
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            write_png(std::string(dump) + "/" + info->test_suite_name() + "." + info->name() + ".png",
+                      desktop->captured(), error);
         }
         return desktop->captured();
     }

@@ -193,7 +193,9 @@ TEST_F(RenderTest, TheWindowSizeReachesTheScreenAndTheCameras) {
     EXPECT_FLOAT_EQ(cam.aspect(), static_cast<float>(view_width) / view_height);
 }
 
-TEST_F(RenderTest, TriggerVolumesShowOnlyInTheDebugView) {
+TEST_F(RenderTest, TheRendererDrawsWhatRendersAndTheDebugViewCanHideTriggerOnlyObjects) {
+    // The renderer knows nothing of colliders: a save point's box is drawn like any mesh. The
+    // debug view's filter leaves out objects whose colliders are all trigger volumes.
     install_physics(w.world());
     camera({0, 4, -10}, {0, 0, 0}, sky);
     mesh("Floor", PrimitiveMesh::Plane, {0, 0, 0}, {2, 1, 2}, floor_green);
@@ -201,21 +203,28 @@ TEST_F(RenderTest, TriggerVolumesShowOnlyInTheDebugView) {
     zone.game_object().add<BoxCollider>().is_trigger = true;
     const Vector2 centre{view_width / 2.0f, view_height / 2.0f};
 
-    const Pixels& closed = run(2);
-    EXPECT_TRUE(mostly(closed.at(centre.x, centre.y), 'g')) << to_string(closed.at(centre.x, centre.y));
-    EXPECT_EQ(desktop->renderer().stats().meshes, 1);
+    const Pixels& drawn = run(2);
+    const Color c = drawn.at(centre.x, centre.y);
+    EXPECT_TRUE(c.r > c.g + 0.15f && c.b > c.g + 0.15f) << to_string(c);
+    EXPECT_EQ(desktop->renderer().stats().meshes, 2);
 
     // (The debug view's own windows cover this small picture: count what was drawn instead.)
-    desktop->debug_view().set_open(true);
+    DebugView& view = desktop->debug_view();
+    view.set_open(true);
+    view.set_hide_trigger_objects(true);
+    run(2);
+    EXPECT_EQ(desktop->renderer().stats().meshes, 1);
+
+    // A solid collider as well: not trigger-only.
+    zone.game_object().add<BoxCollider>();
     run(2);
     EXPECT_EQ(desktop->renderer().stats().meshes, 2);
 
-    // A solid collider does not hide its object.
-    desktop->debug_view().set_open(false);
-    zone.game_object().add<BoxCollider>();
-    const Pixels& solid = run(2);
-    const Color s = solid.at(centre.x, centre.y);
-    EXPECT_TRUE(s.r > s.g + 0.15f && s.b > s.g + 0.15f) << to_string(s);
+    // Trigger-only again, but with the view closed nothing is filtered.
+    zone.game_object().get_all<BoxCollider>().back()->set_enabled(false);
+    view.set_open(false);
+    run(2);
+    EXPECT_EQ(desktop->renderer().stats().meshes, 2);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/desktop/SdlAudioBackend.h"
@@ -86,6 +88,35 @@ TEST_F(DesktopRunnerTest, ASourceThatPlaysIsHeardOnTheSdlDevice) {
     EXPECT_EQ(heard->frames, 4);
     EXPECT_TRUE(heard->sdl_backend) << "the world's sound runs on another back end than the window's";
     EXPECT_EQ(heard->most_voices, 1u);
+}
+
+/// Asks for a scene that is not in the build list on the third frame, and counts the frames.
+class BadLoad final : public System {
+public:
+    explicit BadLoad(std::shared_ptr<int> frames) : frames_(std::move(frames)) {}
+    void before_update(World& world) override {
+        if (++*frames_ == 3) world.system<SceneManager>()->load_scene("Mainmenue");
+    }
+
+private:
+    std::shared_ptr<int> frames_;
+};
+
+TEST_F(DesktopRunnerTest, ASceneThatIsNotInTheBuildKeepsTheWindowRunningAndEndsWithStatusOne) {
+    CommandLine cl;
+    cl.assets_dir = GS_DESKTOP_TEST_ASSETS;
+    cl.data_dir = data.string();
+    cl.window_width = 160;
+    cl.window_height = 120;
+    cl.frames = 10;
+    auto frames = std::make_shared<int>(0);
+    const std::vector<GameModule> game = {{"bad_load", nullptr, [frames](World& w) { w.add_system<BadLoad>(frames); }}};
+    LogCapture log;
+    const std::optional<int> status = run_desktop(cl, game);
+    ASSERT_TRUE(status.has_value()) << "no offscreen window";
+    EXPECT_EQ(*frames, 10);
+    EXPECT_EQ(*status, 1);
+    EXPECT_TRUE(log.contains("Mainmenue"));
 }
 
 }  // namespace

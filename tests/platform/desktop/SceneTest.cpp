@@ -8,6 +8,7 @@
 #include "DesktopFixture.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/AssetCatalog.h"
+#include "platform/core/SceneManager.h"
 #include "platform/desktop/DebugView.h"
 #include "platform/kits/virtual_input/VirtualInputModule.h"
 #include "platform/kits/virtual_input/VirtualJoystick.h"
@@ -43,7 +44,7 @@ struct SceneTest : DesktopTest {
     /// A window point (from the top-left) inside the element named `name`.
     Vector2 window_point_in(const char* name, Vector2 fraction = {0.5f, 0.5f}) {
         const Rect r = w->find(name)->get<RectTransform>()->screen_rect();
-        return {r.x + r.width * fraction.x, view_height - (r.y + r.height * fraction.y)};
+        return {r.x + r.width * fraction.x, height - (r.y + r.height * fraction.y)};
     }
 };
 
@@ -68,7 +69,7 @@ TEST_F(SceneTest, TappingALinkOfARichTextReportsItsName) {
     ASSERT_TRUE(m.advance) << "the desktop should measure links with the font it draws";
     Vector2 on_link{-1, -1};
     for (float x = r.x; x < r.x_max() && on_link.x < 0; x += 2)
-        if (title->link_at({x, r.y_max() - 6}, m)) on_link = {x, view_height - (r.y_max() - 6)};
+        if (title->link_at({x, r.y_max() - 6}, m)) on_link = {x, height - (r.y_max() - 6)};
     ASSERT_GE(on_link.x, 0.0f);
     desktop->push_mouse_button(on_link, 0, true);
     desktop->push_mouse_button(on_link, 0, false);
@@ -107,6 +108,68 @@ TEST_F(SceneTest, TheDebugViewShowsTheTreeTheInspectorAndTheLog) {
     run(1);
     EXPECT_EQ(view.log_tail().size(), DebugView::log_lines_kept);
     EXPECT_NE(view.log_tail().back().find("line 399"), std::string::npos);
+}
+
+struct SceneOnALaptopScreen : SceneTest {
+    SceneOnALaptopScreen() {
+        width = 1280;
+        height = 720;
+    }
+};
+
+TEST_F(SceneOnALaptopScreen, AClickInTheDebugViewsTreeSelectsTheObjectUnderThePointer) {
+    // The view takes the pointer from the window's own events, in the window's own coordinates,
+    // so where the window sits on the desktop does not matter.
+    desktop->window().move_to(300, 200);
+    DebugView& view = desktop->debug_view();
+    view.set_open(true);
+    run(2);
+    for (const char* name : {"Floor", "Wall Left", "Sun"}) {
+        GameObject* o = w->find(name);
+        const Rect row = view.row_of(*o);
+        ASSERT_GT(row.width, 0.0f) << name;
+        const Vector2 at{row.x + 20.0f, row.y + row.height * 0.5f};
+        desktop->push_mouse_button(at, 0, true);
+        desktop->push_mouse_button(at, 0, false);
+        run(2);
+        EXPECT_EQ(view.selected(), o) << name;
+    }
+}
+
+TEST_F(SceneTest, TheDebugViewsWindowsStayInsideASmallWindow) {
+    DebugView& view = desktop->debug_view();
+    view.set_open(true);
+    view.select(w->find("Guard 1"));
+    run(3);
+    ASSERT_EQ(view.window_rects().size(), 4u);  // stats, tree, inspector, log
+    for (const Rect& r : view.window_rects()) {
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.x_max(), static_cast<float>(width));
+        EXPECT_LE(r.y_max(), static_cast<float>(height));
+    }
+}
+
+TEST_F(SceneTest, TheMouseRayNamesTheMeshItIsOverWithoutACollider) {
+    DebugView& view = desktop->debug_view();
+    view.set_open(true);
+    run(1);
+    // The heroine has a mesh and no collider.
+    const Vector3 on_screen =
+        Camera::main(w.world())->world_to_screen_point(w->find("Heroine")->transform().position());
+    desktop->push_mouse_motion({on_screen.x, height - on_screen.y});
+    run(2);
+    EXPECT_NE(view.ray_report().find("mesh Heroine at"), std::string::npos) << view.ray_report();
+    EXPECT_NE(view.ray_report().find("collider none"), std::string::npos) << view.ray_report();
+}
+
+TEST_F(SceneTest, ASceneThatFailsToLoadLeavesThisOneRunningAndIsShownInTheView) {
+    run(1);
+    EXPECT_FALSE(w.scenes().load_scene("Mainmenue"));
+    run(3);
+    EXPECT_NE(desktop->debug_view().scene_error().find("Mainmenue"), std::string::npos)
+        << desktop->debug_view().scene_error();
+    EXPECT_NE(w->find("Heroine"), nullptr);
 }
 
 }  // namespace

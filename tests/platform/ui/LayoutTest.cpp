@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -52,6 +53,34 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"stretched_with_margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {110, 55, 180, 90}},
         RectCase{"bottom_strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 10}, {100, 55, 200, 10}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ElementScale, ScalesTheElementAndItsChildrenAboutItsPivot) {
+    // A panel at (100, 50), 200 x 100, pivot at its centre, scaled (0.5, 2); a child filling its
+    // left half. Layout ignores the scale; drawing and pressing follow it.
+    UiWorld ui;
+    GameObject& canvas = ui.canvas();
+    GameObject& panel = ui.element(canvas, "panel", 100, 50, 200, 100);
+    panel.get<RectTransform>()->pivot = {0.5f, 0.5f};
+    panel.get<RectTransform>()->anchored_position = {200, 100};  // its centre
+    GameObject& half = ui.w.create("half", &panel.transform());
+    RectTransform& rt = half.add<RectTransform>();
+    rt.anchor_min = {0, 0};
+    rt.anchor_max = {0.5f, 1};
+    rt.size_delta = {0, 0};
+    panel.transform().set_local_scale({0.5f, 2.0f, 1.0f});
+    EXPECT_TRUE(same(panel.get<RectTransform>()->rect(), {100, 50, 200, 100}));
+    EXPECT_TRUE(same(rt.rect(), {100, 50, 100, 100}));
+    EXPECT_TRUE(same(panel.get<RectTransform>()->screen_rect(), {150, 0, 100, 200}));
+    EXPECT_TRUE(same(rt.screen_rect(), {150, 0, 50, 200}));
+    // A mirrored element covers the same place.
+    panel.transform().set_local_scale({-0.5f, 2.0f, 1.0f});
+    EXPECT_TRUE(same(panel.get<RectTransform>()->screen_rect(), {150, 0, 100, 200}));
+    EXPECT_TRUE(same(rt.screen_rect(), {200, 0, 50, 200}));
+    // At scale 0 nothing is left to press.
+    panel.transform().set_local_scale({0.0f, 1.0f, 1.0f});
+    half.add<Image>();
+    EXPECT_EQ(ui.events->raycast({200, 100}), nullptr);
+}
 
 TEST(CanvasScale, ScaleWithScreenSizeKeepsTheReferenceLayout) {
     UiWorld ui;
