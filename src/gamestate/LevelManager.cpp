@@ -17,6 +17,7 @@
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/first_person/FPSWeapon.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManagerWrapper.h"
 
@@ -64,6 +65,8 @@ void LevelManager::on_create() {
         if (auto* fps = fps_Player->get<engine::FPSPlayerComponent>())
             fps->link_health(
                 *this, [] { return GameConstants::PlayerHealth; }, [](float hp) { GameConstants::PlayerHealth = hp; });
+    // The game's back (Escape, the gamepad's Start) works the pause button when no dialog takes it.
+    if (auto* events = world().system<engine::EventSystem>()) events->add_back_action(*this, [this] { TogglePause(); });
 }
 
 void LevelManager::on_start() {
@@ -311,6 +314,17 @@ void LevelManager::Pause() {
     engine::AudioListener::set_volume(world(), 0.0f);
     LogGameEvent("GamePlay_PauseBtn");
     invoke("InvokePause", 1.0f);
+}
+
+void LevelManager::TogglePause() {
+    if (PauseDialog && PauseDialog->active_self()) {
+        onPauseResume();
+        return;
+    }
+    // Not over an end-of-level panel, and once per pause.
+    if (GameConstants::GameOver || (GameOverPanel && GameOverPanel->active_self()) || is_invoking("InvokePause"))
+        return;
+    Pause();
 }
 
 void LevelManager::InvokePause() {

@@ -125,6 +125,8 @@ private:
     engine::Routine GameOverRoutine(float seconds);
     engine::Routine LevelCompleteRoutine(float seconds);
     void TakeBackTrialGun();
+    /// The game's back in play: pauses, or resumes from the pause dialog.
+    void TogglePause();
     void ShowCounter(const engine::Ref<engine::Text>& text, CounterText& last, int32_t value);
     void LoadScene(const char* scene);
     /// The heroine's kit takes the shared health when she comes into control ...

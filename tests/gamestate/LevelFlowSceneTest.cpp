@@ -4,6 +4,7 @@
 // level 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -20,12 +21,18 @@
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/SceneJson.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
 #include "platform/kits/first_person/FirstPersonKit.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/kits/third_person/ThirdPersonKit.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
 #include "services/FbAnalytics.h"
 #include "services/SdkSystem.h"
@@ -41,6 +48,8 @@ protected:
         engine::register_audio_types();
         engine::register_physics_types();
         engine::register_ui_types();
+        engine::register_render_types();
+        engine::register_input_types();
         engine::register_first_person_types();
         engine::register_third_person_types();
         register_gamestate_types();
@@ -53,6 +62,8 @@ protected:
         tw.prefs();
         engine::install_audio(world);
         engine::install_physics(world);
+        engine::install_render(world);
+        engine::install_input(world);
         engine::install_ui(world);
         sdk = &world.add_system<SdkSystem>(SdkSettings{}, tw.data_dir());
 
@@ -85,6 +96,20 @@ protected:
             if (std::regex_search(line, m, name_field)) names.push_back(m[1]);
         }
         return names;
+    }
+
+    /// The game's back, as Escape or the gamepad's Start gives it: down for one frame.
+    void press_back() {
+        engine::Input* input = tw->system<engine::Input>();
+        input->set_virtual_button("Start", true);
+        tw.step();
+        input->set_virtual_button("Start", false);
+        tw.step();
+    }
+
+    size_t times_logged(const std::string& name) {
+        const std::vector<std::string> names = stored_events();
+        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
     }
 
     engine::testing::TestWorld tw;
@@ -130,5 +155,87 @@ TEST_F(LevelFlowSceneTest, WalkingIntoTheFirstSavePointCompletesLevelOneAndConti
     EXPECT_NEAR(reloaded.transform().position().x, object("Start 2").transform().position().x, 1e-4f);
     EXPECT_EQ(tw.prefs().get_int("levelNo"), 2);
 }
+
+TEST_F(LevelFlowSceneTest, EscapePausesTheGameClosesTheDialogOnTopAndResumes) {
+    tw.step();
+    press_back();
+    EXPECT_EQ(times_logged("GamePlay_PauseBtn"), 1u);
+    tw.step_seconds(1.1f);
+    ASSERT_TRUE(object("PauseDialog").active_self());
+    EXPECT_EQ(tw->time().time_scale(), 0.0f);
+
+    // Back while the new-game question is open answers it "no"; the pause dialog stays.
+    ASSERT_TRUE(object("NewGameButton").get<engine::Button>()->click());
+    ASSERT_TRUE(object("SurityDialog").active_self());
+    press_back();
+    EXPECT_FALSE(object("SurityDialog").active_self());
+    EXPECT_TRUE(object("PauseDialog").active_self());
+
+    press_back();
+    EXPECT_FALSE(object("PauseDialog").active_self());
+    EXPECT_EQ(tw->time().time_scale(), 1.0f);
+    EXPECT_EQ(times_logged("Mainmenu_ResumeBtn"), 1u);
+    EXPECT_EQ(tw.prefs().get_int("levelNo", 0), 0);  // nothing but the dialogs happened
+}
+
+TEST_F(LevelFlowSceneTest, BackOverTheEndOfLevelPanelDoesNotPause) {
+    for (int frame = 0; frame < 600 && !object("GameOverPanel").active_self(); ++frame) tw.step();
+    ASSERT_TRUE(object("GameOverPanel").active_self());
+    press_back();
+    tw.step_seconds(1.5f);
+    EXPECT_EQ(times_logged("GamePlay_PauseBtn"), 0u);
+    EXPECT_FALSE(object("PauseDialog").active_self());
+}
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelFlowHud : public LevelFlowSceneTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(LevelFlowHud, TheCountersStayClearOfTheBarsOnEveryScreenShape) {
+    tw->system<engine::Screen>()->set_size(GetParam().width, GetParam().height);
+    tw.step();
+    const auto rect = [&](const char* name) { return object(name).get<engine::RectTransform>()->screen_rect(); };
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x_max() && b.x < a.x_max() && a.y < b.y_max() && b.y < a.y_max();
+    };
+    const engine::Rect screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    const char* bars[] = {"HealthBar", "StaminaBar", "PauseButton"};
+    const char* texts[] = {"EnemyCountText", "ScoreText",  "HeadShoot_Text",
+                           "KillsLabel",     "MoneyLabel", "HeadshotsLabel"};
+    for (const char* t : texts) {
+        const engine::Rect r = rect(t);
+        for (const char* b : bars) EXPECT_FALSE(overlap(r, rect(b))) << t << " covers " << b;
+        for (const char* other : texts) {
+            if (other == t) continue;
+            EXPECT_FALSE(overlap(r, rect(other))) << t << " covers " << other;
+        }
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x_max() <= screen.width && r.y_max() <= screen.height) << t;
+        // Written in a font a little wider than the layout's own measure, the text still fits its
+        // rectangle (with a four-digit sum of money).
+        const engine::Text& text = *object(t).get<engine::Text>();
+        const std::string shown = text.visible_text().size() < 4 ? "8888" : text.visible_text();
+        engine::TextMetrics wide;
+        wide.advance = [](uint32_t, float size) { return size * 0.62f; };
+        const engine::Rect area = object(t).get<engine::RectTransform>()->rect();
+        for (const engine::GlyphBox& g :
+             engine::layout_text(shown, static_cast<float>(text.font_size), text.alignment, area, wide))
+            EXPECT_LE(g.box.x_max(), area.x_max() + 0.5f) << t << " runs out of its rectangle";
+    }
+    // The bars themselves sit at the top-left and the pause button at the top-right.
+    EXPECT_LT(rect("HealthBar").x, screen.width * 0.1f);
+    EXPECT_GT(rect("HealthBar").y_max(), screen.height * 0.9f);
+    EXPECT_GT(rect("PauseButton").x_max(), screen.width * 0.9f);
+    EXPECT_GT(rect("PauseButton").y_max(), screen.height * 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelFlowHud,
+                         ::testing::Values(ScreenCase{"wide_16_9", 1280, 720}, ScreenCase{"classic_4_3", 1024, 768},
+                                           ScreenCase{"portrait_9_16", 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
