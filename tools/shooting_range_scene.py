@@ -134,7 +134,7 @@ obj("slate", "Golden Slate", pos=[2, 1.4, 8], tag="Slate", scale=[0.5, 0.7, 0.06
 rig = obj("fps_rig", "FPS Rig")
 player = obj("fps_player", "FPS Player", rig, pos=[0, 0.95, 0], tag="Player",
              comps=[comp("CharacterMover", radius=0.35, height=1.8, stepOffset=0.3),
-                    comp("InputComponent"),
+                    comp("InputComponent", touchControls=ref("touch_controls")),
                     comp("FPSPlayerComponent", _id="fps_player_component", healthSlider=ref("health_slider"),
                          cameraObj=ref("main_camera"), PlayerWeaponsComponent=ref("weapon_holder", "PlayerWeaponsComponent"),
                          MouseLookComponent=ref("camera_root", "MouseLookComponent"),
@@ -430,6 +430,25 @@ obj("health_slider", "Health", canvas, comps=[rect([0, 0], [180, 50], [280, 20])
 obj("headshot_banner", "Head Shot Banner", canvas, active=False,
     comps=[rect([0.5, 0.5], [0, 140], [420, 60]), comp("Text", text="HEAD SHOT  +10", fontSize=40,
                                                       color=[1, 0.85, 0.2, 1], alignment="MiddleCenter")])
+
+# On a touch screen: a stick to walk, a pad to look, and the buttons (the virtual input kit presses the same names).
+touch = obj("touch_controls", "Touch Controls", canvas, active=False, comps=[rect([0.5, 0.5], [0, 0], [1280, 720])])
+obj("touch_stick", "Move Stick", touch, comps=[rect([0, 0], [150, 170], [200, 200]),
+                                                comp("Image", color=[1, 1, 1, 0.12]),
+                                                comp("VirtualJoystick", horizontalAxis="Horizontal",
+                                                     verticalAxis="Vertical")])
+obj("touch_look", "Look Pad", touch, comps=[rect([1, 0.5], [-330, 40], [360, 300]),
+                                             comp("Image", color=[1, 1, 1, 0.04]),
+                                             comp("VirtualTouchpad", horizontalAxis="Mouse X", verticalAxis="Mouse Y")])
+for k, (label, button, x, y) in enumerate([("FIRE", "Fire1", -70, 200), ("AIM", "Fire2", -170, 240),
+                                           ("RELOAD", "Reload", -70, 300), ("NEXT", "NextWeapon", -170, 340),
+                                           ("MODE", "FireMode", -70, 400), ("JUMP", "Jump", -270, 200)]):
+    b = obj(f"touch_{button.lower()}", f"{label} Button", touch,
+            comps=[rect([1, 0], [x, y], [84, 84]), comp("Image", color=[1, 1, 1, 0.18]),
+                   comp("VirtualButton", buttonName=button)])
+    obj(f"touch_{button.lower()}_label", "Label", b, comps=[rect([0.5, 0.5], [0, 0], [84, 84]),
+                                                             comp("Text", text=label, fontSize=16,
+                                                                  color=[1, 1, 1, 0.8], alignment="MiddleCenter")])
 
 # --- the range's report ------------------------------------------------------------------------------
 

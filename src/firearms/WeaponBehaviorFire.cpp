@@ -1,6 +1,7 @@
 // WeaponBehavior's fire path: the fire attempt, the shot, spread, hits, kick and view climb, the
 // muzzle effects and ejected shells.
 #include <cmath>
+#include <optional>
 
 #include "firearms/WeaponBehavior.h"
 #include "gamestate/GameConstants.h"
@@ -151,14 +152,17 @@ engine::Routine WeaponBehavior::FireOneShot() {
             continue;
         }
         // A gun's ray reaches as far as anything is, on every layer a ray may see.
-        if (auto hit = physics->raycast(origin, direction)) {
-            const engine::Vector3 point = hit->point;
+        const std::optional<engine::RaycastHit> hit = physics->raycast(origin, direction);
+        if (hit) {
             const bool water = hit->transform && hit->transform->compare_tag("Water");
             HitObject(*hit, direction);
             if (water)
-                if (auto below = physics->raycast(point, direction, range, liquidMask)) HitObject(*below, direction);
+                if (auto below = physics->raycast(hit->point, direction, range, liquidMask))
+                    HitObject(*below, direction);
         }
-        if (useTracers && WeaponEffectsComponent) WeaponEffectsComponent->BulletTracers(direction, muzzleFlash.get());
+        // The tracer ends where the shot's own ray did (the weapon effects need no second ray).
+        if (useTracers && WeaponEffectsComponent)
+            WeaponEffectsComponent->BulletTracers(direction, muzzleFlash.get(), hit ? &*hit : nullptr);
     }
 }
 

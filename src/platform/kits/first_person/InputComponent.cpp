@@ -36,6 +36,10 @@ void InputComponent::sample(bool in_physics_step) {
         stepped_ = stepped_ || in_physics_step;
         return;
     }
+    if (!touched_ && input_->touch_count() > 0) {
+        touched_ = true;
+        if (touchControls) touchControls->set_active(true);
+    }
     const bool carry = !stepped_;
     sampled_frame_ = frame;
     stepped_ = in_physics_step;
@@ -77,6 +81,7 @@ void InputComponent::reflect(Registry<InputComponent>& r) {
         .field("padLookXAxis", &InputComponent::padLookXAxis)
         .field("padLookYAxis", &InputComponent::padLookYAxis)
         .field("padLookSpeed", &InputComponent::padLookSpeed)
+        .field("touchControls", &InputComponent::touchControls)
         .field("fireHold", &InputComponent::fireHold)
         .field("zoomHold", &InputComponent::zoomHold)
         .field("sprintHold", &InputComponent::sprintHold)

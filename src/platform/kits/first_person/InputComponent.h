@@ -2,7 +2,8 @@
 // weapons. It reads the engine's named buttons and axes once per frame, at the earliest moment
 // of the frame (the first physics step, else the frame update), so that physics-step and frame
 // readers see the same presses. A frame without a physics step keeps its presses for the next
-// frame too, so that the physics-step readers (the fire-mode toggle, jumping) never miss one. On a touch screen the
+// frame too, so that the physics-step readers (the fire-mode toggle, jumping) never miss one. The
+// on-screen controls stay hidden until the screen is first touched. On a touch screen the
 // virtual input kit's on-screen buttons and sticks set the same names, so nothing here knows which device was used.
 #pragma once
 
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/input/Input.h"
 
 namespace engine {
@@ -35,6 +38,8 @@ public:
     std::string padLookYAxis = "RightAnalogVertical";
     /// Degrees per frame for a stick held over, against the mouse axes' units.
     float padLookSpeed = 3.0f;
+    /// The on-screen controls (the virtual input kit's sticks and buttons), shown once the screen is touched.
+    Ref<GameObject> touchControls;
 
     // The state of this frame.
     bool fireHold = false;
@@ -69,6 +74,7 @@ private:
     Input::AxisId move_x_, move_y_, look_x_, look_y_, pad_look_x_, pad_look_y_;
     int64_t sampled_frame_ = -1;
     bool stepped_ = true;  // a physics step has seen this frame's presses
+    bool touched_ = false;
 };
 
 }  // namespace engine

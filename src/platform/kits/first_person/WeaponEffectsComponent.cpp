@@ -1,5 +1,7 @@
 #include "platform/kits/first_person/WeaponEffectsComponent.h"
 
+#include <optional>
+
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/LineRenderer.h"
@@ -32,26 +34,31 @@ void WeaponEffectsComponent::on_create() {
 }
 
 void WeaponEffectsComponent::BulletTracers(const Vector3& direction, const Transform* muzzle) {
+    if (!muzzle) return;
+    std::optional<RaycastHit> hit;
+    if (PhysicsWorld* physics = world().system<PhysicsWorld>())
+        hit = physics->raycast(muzzle->position(), direction, tracerRange, tracerMask);
+    BulletTracers(direction, muzzle, hit ? &*hit : nullptr);
+}
+
+void WeaponEffectsComponent::BulletTracers(const Vector3& direction, const Transform* muzzle, const RaycastHit* hit) {
     if (!muzzle || tracers_.empty()) return;
     const Vector3 from = muzzle->position();
-    const Vector3 dir = direction.normalized();
-    Vector3 to = from + dir * tracerRange;
-    if (PhysicsWorld* physics = world().system<PhysicsWorld>())
-        if (auto hit = physics->raycast(from, dir, tracerRange, tracerMask)) {
-            to = hit->point;
-            if (!marks_.empty()) {
-                GameObject* mark = marks_[next_mark_];
-                next_mark_ = (next_mark_ + 1) % marks_.size();
-                // The quad faces -Z: turn it to face out of the surface, a hair above it.
-                mark->transform().set_position(hit->point + hit->normal * 0.005f);
-                mark->transform().set_rotation(Quaternion::look_rotation(-hit->normal));
-                mark->set_active(true);
-            }
-            if (impactParticles) {
-                impactParticles->transform().set_position(hit->point + hit->normal * 0.02f);
-                impactParticles->emit(impactParticleCount);
-            }
+    const Vector3 to = hit ? hit->point : from + direction.normalized() * tracerRange;
+    if (hit) {
+        if (!marks_.empty()) {
+            GameObject* mark = marks_[next_mark_];
+            next_mark_ = (next_mark_ + 1) % marks_.size();
+            // The quad faces -Z: turn it to face out of the surface, a hair above it.
+            mark->transform().set_position(hit->point + hit->normal * 0.005f);
+            mark->transform().set_rotation(Quaternion::look_rotation(-hit->normal));
+            mark->set_active(true);
         }
+        if (impactParticles) {
+            impactParticles->transform().set_position(hit->point + hit->normal * 0.02f);
+            impactParticles->emit(impactParticleCount);
+        }
+    }
     Tracer& t = tracers_[next_tracer_];
     next_tracer_ = (next_tracer_ + 1) % tracers_.size();
     if (t.shown_at < 0.0f) ++live_tracers_;

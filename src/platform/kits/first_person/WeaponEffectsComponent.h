@@ -12,6 +12,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Material.h"
 
 namespace engine {
@@ -24,8 +25,8 @@ public:
     // Scene data.
     int32_t tracerCount = 24;
     /// Seconds a tracer stays visible (it fades over that time).
-    float tracerTime = 0.06f;
-    float tracerWidth = 0.015f;
+    float tracerTime = 0.08f;
+    float tracerWidth = 0.02f;
     Color tracerColor{1.0f, 0.85f, 0.45f, 0.9f};
     /// Reach of a tracer that hits nothing, and of the test that finds its end.
     float tracerRange = 200.0f;
@@ -37,8 +38,12 @@ public:
     Ref<ParticleSystem> impactParticles;
     int32_t impactParticleCount = 6;
 
-    /// Draws one tracer from `muzzle` along `direction` (any length), with its impact effects.
+    /// Draws one tracer from `muzzle` along `direction` (any length), with its impact effects where
+    /// a ray from the muzzle meets something.
     void BulletTracers(const Vector3& direction, const Transform* muzzle);
+    /// The same for a shot whose ray has been cast already: it ends at `hit` (nullptr: it met
+    /// nothing and runs its full range), so no second ray is needed.
+    void BulletTracers(const Vector3& direction, const Transform* muzzle, const RaycastHit* hit);
 
     /// Tracers drawn so far (for the range's report).
     int64_t tracersDrawn() const { return tracers_drawn_; }
