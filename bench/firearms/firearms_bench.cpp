@@ -10,13 +10,12 @@
 
 #include <cstdio>
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "firearms/FirearmsTypes.h"
 #include "firearms/WeaponBehavior.h"
 #include "platform/app/GameSession.h"
-#include "player/PlayerTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -24,6 +23,7 @@
 #include "platform/kits/first_person/FirstPersonKit.h"
 #include "platform/kits/first_person/PlayerWeaponsComponent.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "player/PlayerTypes.h"
 #include "support/TempFolder.h"
 
 namespace {
