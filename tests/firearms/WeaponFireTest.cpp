@@ -7,6 +7,7 @@
 #include "WeaponRig.h"
 #include "gamestate/GameConstants.h"
 #include "platform/kits/first_person/CharacterDamage.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace firearms_test {
@@ -341,6 +342,73 @@ TEST(WeaponGunNumber, TheStoredChoiceBecomesThePlayersGunNumber) {
         EXPECT_EQ(rig.fps->Gun_Number, stored.value_or(0));
     }
 }
+
+}  // namespace
+}  // namespace firearms_test
+
+namespace firearms_test {
+namespace {
+
+// A first-person melee weapon: the swing spends nothing and hits only after its delay.
+TEST(MeleeWeaponTest, ASwingHitsAfterItsDelayAndSpendsNothing) {
+    TestWorld w;
+    WeaponRig rig(w);
+    WeaponBehavior& knife = rig.add_weapon("Knife");
+    knife.meleeSwingDelay = 0.2f;
+    knife.range = 2.0f;
+    knife.damage = 40;
+    knife.bulletMask = engine::LayerMask::default_raycast_layers;
+    knife.bulletsPerClip = 1;
+    knife.ammo = 0;
+    knife.fireRate = 0.5f;
+    engine::GameObject& dummy = w.create("Dummy");
+    dummy.transform().set_position({0, 1.65f, 1.2f});
+    dummy.set_layer(13);
+    dummy.add<engine::BoxCollider>();
+    engine::CharacterDamage& receiver = dummy.add<engine::CharacterDamage>();
+    rig.start();
+    rig.settle();
+    knife.Fire();
+    EXPECT_FLOAT_EQ(receiver.hitPoints, 100.0f) << "not before the swing's delay";
+    rig.seconds(0.25f);
+    EXPECT_FLOAT_EQ(receiver.hitPoints, 60.0f);
+    EXPECT_EQ(knife.bulletsLeft, 1);
+    EXPECT_TRUE(knife.swingSide) << "the next swing is the right one";
+}
+
+struct FlashCase {
+    const char* label;
+    int32_t projectiles;
+    bool semi;
+    float reduction, afterToggle;
+};
+void PrintTo(const FlashCase& c, std::ostream* os) { *os << c.label; }
+
+class FlashFadeTest : public ::testing::TestWithParam<FlashCase> {};
+
+// The flash fades faster for automatic fire, and at 2 per second for any weapon of several pellets.
+TEST_P(FlashFadeTest, TheFlashFadeFollowsTheFireMode) {
+    const FlashCase& c = GetParam();
+    TestWorld w;
+    WeaponRig rig(w);
+    WeaponBehavior& gun = rig.add_weapon("Gun");
+    gun.projectileCount = c.projectiles;
+    gun.semiAuto = c.semi;
+    gun.fireModeSelectable = true;
+    rig.start();
+    EXPECT_FLOAT_EQ(gun.muzzleFlashReduction, c.reduction);
+    rig.settle();
+    rig.press("FireMode");
+    rig.step(2);
+    rig.release("FireMode");
+    EXPECT_FLOAT_EQ(gun.muzzleFlashReduction, c.afterToggle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlashFadeTest,
+                         ::testing::Values(FlashCase{"one pellet, semi-automatic", 1, true, 3.5f, 6.5f},
+                                           FlashCase{"one pellet, automatic", 1, false, 6.5f, 3.5f},
+                                           FlashCase{"two pellets, semi-automatic", 2, true, 2.0f, 2.0f},
+                                           FlashCase{"eight pellets, automatic", 8, false, 2.0f, 2.0f}));
 
 }  // namespace
 }  // namespace firearms_test

@@ -11,6 +11,7 @@
 #include "platform/kits/first_person/MouseLookComponent.h"
 #include "platform/kits/first_person/PlayerWeaponsComponent.h"
 #include "platform/kits/first_person/WeaponEffectsComponent.h"
+#include "platform/kits/third_person/Damage.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -77,6 +78,8 @@ void FPSPlayerComponent::HealPlayer(float amount) {
     hitPoints = std::min(maximumHitPoints, hitPoints + amount);
     WriteHealth(true);
 }
+
+void FPSPlayerComponent::TakeDamage(const Damage& damage) { ApplyDamage(static_cast<float>(damage.value)); }
 
 void FPSPlayerComponent::WriteHealth(bool slider) {
     if (health_link_.owner && health_link_.write) health_link_.write(hitPoints);
@@ -155,7 +158,8 @@ void FPSPlayerComponent::reflect(Registry<FPSPlayerComponent>& r) {
         .field("Gun_Number", &FPSPlayerComponent::Gun_Number)
         .field("dead", &FPSPlayerComponent::dead)
         .op("ApplyDamage", &FPSPlayerComponent::ApplyDamage)
-        .op("HealPlayer", &FPSPlayerComponent::HealPlayer);
+        .op("HealPlayer", &FPSPlayerComponent::HealPlayer)
+        .op("TakeDamage", &FPSPlayerComponent::TakeDamage);
 }
 
 }  // namespace engine

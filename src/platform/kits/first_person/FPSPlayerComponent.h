@@ -23,6 +23,7 @@
 
 namespace engine {
 
+struct Damage;
 class FPSWalkerComponent;
 class InputComponent;
 class IronsightsComponent;
@@ -74,6 +75,8 @@ public:
     void ApplyDamage(float damage);
     /// Gains hit points up to the maximum.
     void HealPlayer(float amount);
+    /// "TakeDamage" with a damage record (a guard's shot at whoever is the current player).
+    void TakeDamage(const Damage& damage);
 
     void on_create() override;
     void on_enable() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kits/first_person/FPSPlayerComponent.h"
+#include "platform/kits/third_person/Damage.h"
 #include "platform/ui/Slider.h"
 #include "support/TestWorld.h"
 
@@ -60,6 +61,13 @@ TEST_F(PlayerHealthTest, DamageStopsAtZeroAndKillsOnce) {
     EXPECT_FLOAT_EQ(fps->hitPoints, 0.0f) << "the dead neither lose nor gain";
     EXPECT_EQ(w.log().count("first-person player \"FPS Player\" died"), 1);
     EXPECT_FLOAT_EQ(shared, 0.0f);
+}
+
+TEST_F(PlayerHealthTest, AGuardsShotReachesThePlayerAsADamageRecord) {
+    w.step();
+    fps->game_object().send_message("TakeDamage", Damage(15, false, false, nullptr, Damage::low));
+    EXPECT_FLOAT_EQ(fps->hitPoints, 85.0f);
+    EXPECT_FLOAT_EQ(shared, 85.0f);
 }
 
 TEST_F(PlayerHealthTest, WithoutALinkTheHitPointsStayTheirOwn) {
