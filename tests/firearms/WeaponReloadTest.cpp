@@ -11,6 +11,17 @@ class WeaponReloadTest : public ::testing::Test {
 public:
     WeaponReloadTest() : rig(w), gun(rig.add_weapon("Rifle")) {}
 
+    /// A shotgun of 8 loaded one shell every 0.5 s, `left` in it and 20 in reserve, its reload started.
+    void ShellChain(int left) {
+        gun.bulletsPerClip = 8;
+        gun.bulletsToReload = 1;
+        gun.bulletsLeft = left;
+        gun.ammo = 20;
+        gun.reloadTime = 0.5f;
+        rig.start();
+        rig.settle();
+        StartReload();
+    }
     void StartReload() {
         rig.press("Reload");
         rig.step();
@@ -111,14 +122,7 @@ TEST_F(WeaponReloadTest, ReloadsAreRefusedAtTheStartOfALevelAndWithAFullMagazine
 // --- shell by shell ---------------------------------------------------------------------------------
 
 TEST_F(WeaponReloadTest, ShellsGoInOneByOneUntilTheMagazineIsFull) {
-    gun.bulletsPerClip = 8;
-    gun.bulletsToReload = 1;
-    gun.bulletsLeft = 6;
-    gun.ammo = 20;
-    gun.reloadTime = 0.5f;
-    rig.start();
-    rig.settle();
-    StartReload();
+    ShellChain(6);
     EXPECT_EQ(gun.bulletsLeft, 7) << "the first shell at once";
     rig.seconds(0.55f);
     EXPECT_EQ(gun.bulletsLeft, 8);
@@ -131,14 +135,7 @@ TEST_F(WeaponReloadTest, ShellsGoInOneByOneUntilTheMagazineIsFull) {
 }
 
 TEST_F(WeaponReloadTest, HoldingTheTriggerAfterTwoShellsInterruptsTheChain) {
-    gun.bulletsPerClip = 8;
-    gun.bulletsToReload = 1;
-    gun.bulletsLeft = 2;
-    gun.ammo = 20;
-    gun.reloadTime = 0.5f;
-    rig.start();
-    rig.settle();
-    StartReload();
+    ShellChain(2);
     rig.seconds(0.55f);
     ASSERT_EQ(gun.bulletsLeft, 4);
     ASSERT_EQ(gun.bulletsReloaded, 2);
