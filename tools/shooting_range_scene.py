@@ -263,7 +263,6 @@ def magazine_reload(length, mag_y, left=None):
 def muzzle(w, gun, z, y=0.0):
     m = obj(f"{w}_muzzle", "Muzzle", gun, pos=[0, y, z])
     obj(f"{w}_flash", "Muzzle Flash", m, layer=2, scale=0.16, comps=[mesh("Quad", "MuzzleFlash")])
-    obj(f"{w}_flash2", "Muzzle Flash Side", f"{w}_flash", layer=2, rot=[0, 90, 0], comps=[mesh("Quad", "MuzzleFlash")])
     obj(f"{w}_light", "Muzzle Light", m, comps=[comp("Light", type="Point", intensity=0, range=4,
                                                      color=[1, 0.8, 0.4])])
     obj(f"{w}_eject", "Shell Eject", gun, pos=[0.03, 0.03, 0.02], rot=[0, 60, 0])
@@ -402,7 +401,7 @@ weapon(6, "sniper", "Sniper Rifle",
             reloadTime=2.0, shotSpread=0.002, zoomFOV=22, zoomSensitivity=0.3, kickUp=1.2, kickSide=0.3,
             muzzleFlash=ref("w_sniper_flash"), muzzleLightObj=ref("w_sniper_light"),
             shellEjectPosition=ref("w_sniper_eject"), fireSnd="SniperShot",
-            weaponZoomXPosition=-0.17, weaponZoomYPosition=0.13, weaponZoomZPosition=-0.05),
+            weaponZoomXPosition=-0.17, weaponZoomYPosition=0.085, weaponZoomZPosition=-0.05),
        lambda w, r: build_rifle(w, r, scope=True, long_barrel=True),
        [ready_clip(), neutral_clip(), fire_clip(12, ("Bolt", 0.0), travel=0.06, length=0.6),
         magazine_reload(2.0, -0.09, (-0.01, -0.05))], hip=(0.17, -0.22, 0.40))
