@@ -82,8 +82,12 @@ def call(target, component, operation, argument=None):
     return c
 
 
-def button(*calls):
-    return {"type": "Button", "fields": {"onClick": list(calls)}}
+def button(*calls, back=False):
+    """A button; `back` makes it the one Escape (a gamepad's Start) presses while its panel is on top."""
+    fields = {"onClick": list(calls)}
+    if back:
+        fields["back"] = True
+    return {"type": "Button", "fields": fields}
 
 
 def relay(op):
@@ -107,9 +111,9 @@ def label(s, id, parent, words, pos, size, font=28, color=CREAM, align="MiddleCe
 
 
 def big_button(s, id, parent, words, pos, calls, size=(300, 84), sprite="ButtonGold", color=INK, font=32,
-               active=True, name=None):
+               active=True, name=None, back=False):
     s.add(id, name, parent=parent, active=active,
-          components=[rect(pos, size), image(sprite), button(*calls)])
+          components=[rect(pos, size), image(sprite), button(*calls, back=back)])
     label(s, id + "_label", parent=id, words=words, pos=(0, 0), size=size, font=font, color=color)
     return id
 
@@ -271,7 +275,7 @@ def main_menu_scene():
                sprite="ButtonDark", color=CREAM, name="ExitYesButton")
     big_button(s, "exit_no", "exit_panel", "NO", (130, -70),
                [call("menu", "MainMenu_Script", "OnExitNo"), relay("Exit_Panel_No_BtnClick")], size=(220, 76),
-               name="ExitNoButton")
+               name="ExitNoButton", back=True)
 
     # Mode selection: the remote value "OpenWorldModeTest" names the mode listed first.
     s.add("mode_panel", "ModeSelection", parent=c, active=False, components=[
@@ -289,7 +293,7 @@ def main_menu_scene():
         label(s, id + "_label", id, words, (70, 18), (440, 50), font=32, color=CREAM, align="MiddleLeft")
         label(s, id + "_detail", id, detail, (70, -24), (440, 36), font=20, color=DIM, align="MiddleLeft")
     big_button(s, "mode_back", "mode_panel", "BACK", (0, -200), [call("menu", "MainMenu_Script", "BackModePanel")],
-               size=(220, 70), sprite="ButtonDark", color=CREAM, name="ModeBackButton")
+               size=(220, 70), sprite="ButtonDark", color=CREAM, name="ModeBackButton", back=True)
 
     # The gun shop.
     s.add("gun_panel", "GunSelection_Panel", parent=c, active=False, components=[
@@ -319,7 +323,7 @@ def main_menu_scene():
     icon_button(s, "gun_right", "gun_panel", "IconArrowRight", (300, 100),
                 [call("menu", "MainMenu_Script", "RightGunFun")], name="RightGunButton")
     big_button(s, "gun_back", "gun_panel", "BACK", (-190, -235), [call("menu", "MainMenu_Script", "BackGunPanel")],
-               size=(200, 60), sprite="ButtonDark", color=CREAM, font=24, name="GunBackButton")
+               size=(200, 60), sprite="ButtonDark", color=CREAM, font=24, name="GunBackButton", back=True)
     big_button(s, "gun_video", "gun_panel", "+100  VIDEO", (190, -235),
                [call("menu", "MainMenu_Script", "RewardedFun")], size=(200, 60), sprite="ButtonDark", color=GOLD,
                font=22, name="GunRewardButton")
@@ -378,7 +382,7 @@ def level_selection_scene():
     big_button(s, "play", c, "CONTINUE", (120, -250), [call("scene_loader", "SceneLoader", "LoadScene",
                                                               "CharacterSelection")], name="ContinueButton")
     big_button(s, "back", c, "BACK", (-170, -250), [call("scene_loader", "SceneLoader", "LoadScene", "Mainmenue")],
-               size=(220, 84), sprite="ButtonDark", color=CREAM, name="BackButton")
+               size=(220, 84), sprite="ButtonDark", color=CREAM, name="BackButton", back=True)
     s.add("levels", "LevelSelection", components=[{"type": "LevelSelection", "fields": {
         "LockImages": [{"ref": f"level_{i + 1}_lock"} for i in range(6)],
         "CurrentMarks": [{"ref": f"level_{i + 1}_mark"} for i in range(6)]}}])
@@ -429,7 +433,7 @@ def character_selection_scene():
     big_button(s, "select", c, "SELECT", (250, -170), [call("characters", "CharacterSelectionManager", "Select")],
                size=(300, 84), name="SelectButton")
     big_button(s, "back", c, "BACK", (250, -265), [call("characters", "CharacterSelectionManager", "back")],
-               size=(220, 64), sprite="ButtonDark", color=CREAM, font=24, name="BackButton")
+               size=(220, 64), sprite="ButtonDark", color=CREAM, font=24, name="BackButton", back=True)
     s.add("loading", "LoadingPanel", parent=c, active=False, components=[
         rect(stretch=True), image(color=[0.05, 0.05, 0.08, 0.92]),
         panel_events("Loading_Screen_Panel_Opened", "Loading_Screen_Panel_Closed")])

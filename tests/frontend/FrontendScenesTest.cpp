@@ -6,6 +6,7 @@
 
 #include "FrontendWorld.h"
 #include "platform/animation/AnimationSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiActions.h"
@@ -100,6 +101,24 @@ TEST_F(FrontendScenesTest, TheModeTheRemoteValueNamesIsListedFirst) {
     EXPECT_EQ(list->transform().child(0)->game_object().name(), "StoryModeButton");
     const auto top = [&](const char* name) { return s.find(name)->get<engine::RectTransform>()->rect().y_max(); };
     EXPECT_GT(top("StoryModeButton"), top("LevelsModeButton"));
+}
+
+TEST_F(FrontendScenesTest, BackLeavesTheArmoryAndTheModeSelectionAPanelAtATime) {
+    // Escape (a gamepad's Start) clicks the Back button of the panel on top.
+    s.w.prefs().set_int("TermsShown", 1);
+    ASSERT_TRUE(s.w.scenes().load_scene_now("Mainmenue"));
+    s.w.step();
+    Click("PlayButton");
+    Wait(2.1f);
+    Click("StoryModeButton");
+    ASSERT_TRUE(s.find("GunSelection_Panel"));
+    engine::EventSystem* events = s.w->system<engine::EventSystem>();
+    ASSERT_TRUE(events->go_back());
+    EXPECT_FALSE(s.find("GunSelection_Panel"));
+    EXPECT_TRUE(s.find("ModeSelection"));
+    ASSERT_TRUE(events->go_back());
+    EXPECT_FALSE(s.find("ModeSelection"));
+    EXPECT_TRUE(s.find("MainManue_Panel"));
 }
 
 }  // namespace
