@@ -426,8 +426,8 @@ def character_selection_scene():
     for r, (key, caption, font, color) in enumerate(rows):
         y = 110 - r * 56
         if caption:
-            label(s, f"{key}_caption", "card", caption, (-70, y), (150, 40), font=22, color=DIM, align="MiddleLeft")
-            label(s, f"{key}_value", "card", "", (80, y), (150, 40), font=font, color=color, align="MiddleLeft")
+            label(s, f"{key}_caption", "card", caption, (-90, y), (130, 40), font=22, color=DIM, align="MiddleLeft")
+            label(s, f"{key}_value", "card", "", (70, y), (190, 40), font=font, color=color, align="MiddleLeft")
         else:
             label(s, f"{key}_value", "card", "", (0, y), (300, 50), font=font, color=color)
     big_button(s, "select", c, "SELECT", (250, -170), [call("characters", "CharacterSelectionManager", "Select")],
