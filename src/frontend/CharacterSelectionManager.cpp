@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "frontend/SceneLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
@@ -82,12 +82,12 @@ void CharacterSelectionManager::Select() {
     // The loading overlay stands alone until "GamePlay" is in; the choice is not stored.
     for (const auto& c : characters)
         if (c && c->characterObject) c->characterObject->set_active(false);
-    LoadScene(kGamePlayScene);
+    LoadSceneFrom(*this, kGamePlayScene);
 }
 
 void CharacterSelectionManager::back() {
     Click();
-    LoadScene(kLevelSelectionScene);
+    LoadSceneFrom(*this, kLevelSelectionScene);
 }
 
 void CharacterSelectionManager::NeedsUpdate() {
@@ -118,13 +118,4 @@ void CharacterSelectionManager::SetTexts(const SelectionCharacter& character) {
 
 void CharacterSelectionManager::Click() {
     if (buttonAudioSource) buttonAudioSource->play();
-}
-
-void CharacterSelectionManager::LoadScene(const char* scene) {
-    if (auto* scenes = world().system<engine::SceneManager>()) {
-        scenes->load_scene(scene);
-    } else {
-        engine::log_warning("object \"{}\", CharacterSelectionManager: no scene manager, so \"{}\" is not loaded",
-                            name(), scene);
-    }
 }

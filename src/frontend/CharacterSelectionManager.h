@@ -48,5 +48,4 @@ private:
     void Show(int32_t index);
     void SetTexts(const SelectionCharacter& character);
     void Click();
-    void LoadScene(const char* scene);
 };

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "frontend/OutsideLinks.h"
+#include "frontend/SceneLoader.h"
 #include "gamestate/GameEvents.h"
 #include "gamestate/StoredKeys.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManagerWrapper.h"
@@ -242,14 +242,7 @@ void MainMenu_Script::GunSelectBtn() {
     engine::log_info("Selected_GUN = {}", k + 2);
 }
 
-void MainMenu_Script::Delay_Play() {
-    if (auto* scenes = world().system<engine::SceneManager>()) {
-        scenes->load_scene(kGamePlayScene);
-    } else {
-        engine::log_warning("object \"{}\", MainMenu_Script: no scene manager, so \"{}\" is not loaded", name(),
-                            kGamePlayScene);
-    }
-}
+void MainMenu_Script::Delay_Play() { LoadSceneFrom(*this, kGamePlayScene); }
 
 // --- outside links -----------------------------------------------------------------------
 

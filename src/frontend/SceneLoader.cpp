@@ -6,11 +6,13 @@
 
 void SceneLoader::reflect(engine::Registry<SceneLoader>& r) { r.op("LoadScene", &SceneLoader::LoadScene); }
 
-void SceneLoader::LoadScene(const std::string& sceneName) {
-    if (auto* scenes = world().system<engine::SceneManager>()) {
-        // A name outside the build list is logged by the scene manager; this screen stays.
+void LoadSceneFrom(const engine::Component& owner, std::string_view sceneName) {
+    if (auto* scenes = owner.world().system<engine::SceneManager>()) {
         scenes->load_scene(sceneName);
     } else {
-        engine::log_warning("object \"{}\", SceneLoader: no scene manager, so \"{}\" is not loaded", name(), sceneName);
+        engine::log_warning("object \"{}\", {}: no scene manager, so \"{}\" is not loaded", owner.name(),
+                            owner.type().name, sceneName);
     }
 }
+
+void SceneLoader::LoadScene(const std::string& sceneName) { LoadSceneFrom(*this, sceneName); }
