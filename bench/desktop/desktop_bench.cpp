@@ -103,28 +103,8 @@ struct Bench {
     }
 };
 
-/// The renderer alone: gather, upload, draw, and wait for the GPU to finish.
-void BM_RendererFrame(benchmark::State& state) {
-    Bench b(static_cast<int>(state.range(0)));
-    if (!b.desktop) {
-        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
-    GlRenderer& r = b.desktop->renderer();
-    for (auto _ : state) {
-        r.draw(b.world, width, height);
-        r.finish();
-    }
-    state.counters["meshes"] = r.stats().meshes;
-    state.counters["draw_calls"] = r.stats().draw_calls;
-}
-BENCHMARK(BM_RendererFrame)->Arg(2000)->Arg(500)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-/// A level of 10,000 objects of which 500 render costs what 500 rendering objects cost: the
-/// renderer walks what renders, not the scene.
-void BM_RendererFrameOfWhatRenders(benchmark::State& state) {
-    const int rendering = static_cast<int>(state.range(0)), objects = static_cast<int>(state.range(1));
-    Bench b(rendering, objects - rendering);
+/// Times the renderer alone: gather, upload, draw, and wait for the GPU to finish.
+void time_renderer(benchmark::State& state, Bench& b) {
     if (!b.desktop) {
         state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
         return;
@@ -136,6 +116,21 @@ void BM_RendererFrameOfWhatRenders(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(b.world.object_count());
     state.counters["meshes"] = r.stats().meshes;
+    state.counters["draw_calls"] = r.stats().draw_calls;
+}
+
+void BM_RendererFrame(benchmark::State& state) {
+    Bench b(static_cast<int>(state.range(0)));
+    time_renderer(state, b);
+}
+BENCHMARK(BM_RendererFrame)->Arg(2000)->Arg(500)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+/// A level of 10,000 objects of which 500 render costs what 500 rendering objects cost: the
+/// renderer walks what renders, not the scene.
+void BM_RendererFrameOfWhatRenders(benchmark::State& state) {
+    const int rendering = static_cast<int>(state.range(0)), objects = static_cast<int>(state.range(1));
+    Bench b(rendering, objects - rendering);
+    time_renderer(state, b);
 }
 BENCHMARK(BM_RendererFrameOfWhatRenders)
     ->Args({500, 500})

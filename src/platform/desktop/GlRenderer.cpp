@@ -127,6 +127,13 @@ void main() {
 }
 )";
 
+/// One attribute of the bound vertex array from the bound buffer (bytes come normalised to 0..1).
+void vertex_attribute(GLuint index, GLint size, GLenum type, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
+                          static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
+}
+
 GLuint compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
@@ -504,14 +511,9 @@ bool GlRenderer::init(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, g.panel_vbo);
     glGenBuffers(1, &g.panel_ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.panel_ebo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PanelVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(PanelVertex),
-                          reinterpret_cast<void*>(offsetof(PanelVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PanelVertex),
-                          reinterpret_cast<void*>(offsetof(PanelVertex, rgba)));
+    vertex_attribute(0, 2, GL_FLOAT, sizeof(PanelVertex), 0);
+    vertex_attribute(1, 2, GL_FLOAT, sizeof(PanelVertex), offsetof(PanelVertex, u));
+    vertex_attribute(2, 4, GL_UNSIGNED_BYTE, sizeof(PanelVertex), offsetof(PanelVertex, rgba));
     glBindVertexArray(0);
 
     glGenBuffers(1, &g.instance_vbo);
@@ -521,14 +523,9 @@ bool GlRenderer::init(std::string& error) {
     glBindVertexArray(g.unlit_vao);
     glGenBuffers(1, &g.unlit_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.unlit_vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex),
-                          reinterpret_cast<void*>(offsetof(UnlitVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex),
-                          reinterpret_cast<void*>(offsetof(UnlitVertex, u)));
+    vertex_attribute(0, 3, GL_FLOAT, sizeof(UnlitVertex), 0);
+    vertex_attribute(1, 4, GL_FLOAT, sizeof(UnlitVertex), offsetof(UnlitVertex, color));
+    vertex_attribute(2, 2, GL_FLOAT, sizeof(UnlitVertex), offsetof(UnlitVertex, u));
     glBindVertexArray(0);
 
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {

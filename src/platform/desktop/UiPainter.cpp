@@ -341,15 +341,18 @@ struct UiPainter::Impl {
         return nullptr;
     }
 
+    struct Visit {
+        GameObject* object;
+        UiFrame parent;
+        Color backdrop;
+        bool over_world;
+    };
+    std::vector<Visit> stack;  // kept to reuse its memory frame after frame
+
     void draw_canvas(const Canvas& canvas, Vector2 size) {
-        struct Visit {
-            GameObject* object;
-            UiFrame parent;
-            Color backdrop;
-            bool over_world;
-        };
         const UiFrame whole(Rect{0, 0, size.x, size.y});
-        std::vector<Visit> stack{{&canvas.game_object(), whole, world_backdrop, true}};
+        stack.clear();
+        stack.push_back({&canvas.game_object(), whole, world_backdrop, true});
         while (!stack.empty()) {
             Visit v = stack.back();
             stack.pop_back();

@@ -69,15 +69,21 @@ struct DesktopRunnerTest : ::testing::Test {
         std::filesystem::remove_all(data);
     }
     void TearDown() override { std::filesystem::remove_all(data); }
+
+    /// The desktop test scene in a small window for `frames` frames.
+    CommandLine small_window(int frames) const {
+        CommandLine cl;
+        cl.assets_dir = GS_DESKTOP_TEST_ASSETS;
+        cl.data_dir = data.string();
+        cl.window_width = 160;
+        cl.window_height = 120;
+        cl.frames = frames;
+        return cl;
+    }
 };
 
 TEST_F(DesktopRunnerTest, ASourceThatPlaysIsHeardOnTheSdlDevice) {
-    CommandLine cl;
-    cl.assets_dir = GS_DESKTOP_TEST_ASSETS;
-    cl.data_dir = data.string();
-    cl.window_width = 160;
-    cl.window_height = 120;
-    cl.frames = 4;
+    const CommandLine cl = small_window(4);
     auto heard = std::make_shared<Heard>();
     const std::vector<GameModule> game = {
         {"sound_probe", nullptr, [heard](World& w) { w.add_system<SoundProbe>(heard); }}};
@@ -103,12 +109,7 @@ private:
 };
 
 TEST_F(DesktopRunnerTest, ASceneThatIsNotInTheBuildKeepsTheWindowRunningAndEndsWithStatusOne) {
-    CommandLine cl;
-    cl.assets_dir = GS_DESKTOP_TEST_ASSETS;
-    cl.data_dir = data.string();
-    cl.window_width = 160;
-    cl.window_height = 120;
-    cl.frames = 10;
+    const CommandLine cl = small_window(10);
     auto frames = std::make_shared<int>(0);
     const std::vector<GameModule> game = {{"bad_load", nullptr, [frames](World& w) { w.add_system<BadLoad>(frames); }}};
     LogCapture log;
