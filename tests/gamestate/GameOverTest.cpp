@@ -160,6 +160,12 @@ TEST_F(GameOverTest, TheViewSwitchHandsHealthFromOnePlayerToTheOther) {
     EXPECT_EQ(rig.kit->current_health, 35.0f);
     w.step();
     EXPECT_EQ(GameConstants::PlayerHealth, 35.0f);
+    rig.kit->current_health = 20.0f;  // she is hurt in turn
+    w.step();
+    rig.lm->switchController();  // and the first-person player comes back with what she has left
+    w.step();
+    EXPECT_EQ(rig.fps->hitPoints, 20.0f);
+    EXPECT_EQ(GameConstants::PlayerHealth, 20.0f);
 }
 
 TEST_F(GameOverTest, LevelCompleteShowsTheCompletePanelAfterOneAndAHalfSeconds) {
