@@ -62,7 +62,13 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return scene.object_may_match(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!scene.object_may_match(object, mask, triggers)) return false;
+        // A collider the ray starts inside is never hit (addSingleResult drops it): leave it out
+        // before the narrow phase, which costs most for exactly that ray (an eye inside its own
+        // capsule; about half of a first-person shot's ray).
+        return !(object->getUserIndex() == collider_object &&
+                 scene.contains_point(*static_cast<const ColliderRec*>(object->getUserPointer()), from));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
