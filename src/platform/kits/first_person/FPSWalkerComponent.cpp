@@ -89,6 +89,8 @@ void FPSWalkerComponent::Crouch(bool down) {
     crouched = down;
     capsule->height = down ? crouchingHeight : standingHeight;
     transform().set_position(transform().position() + Vector3::up() * (down ? -drop : drop));
+    // The new capsule takes part at once, or this step's move would push the old one out of the floor.
+    if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->sync_transforms();
     playerHeightMod = down ? 0.5f : 0.0f;
 }
 
