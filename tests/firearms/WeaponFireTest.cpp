@@ -412,3 +412,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlashFadeTest,
 
 }  // namespace
 }  // namespace firearms_test
+
+namespace firearms_test {
+namespace {
+
+// Spread growth over a string of shots: the earlier shots of the string set it, and the spread's
+// own draws are the world's next two values (so the test draws them from a copy first).
+TEST(SpreadGrowthTest, ShotsOneToFiveUseOnePointTwoAndLaterShotsGrow) {
+    TestWorld w;
+    WeaponRig rig(w);
+    WeaponBehavior& gun = rig.add_weapon("Rifle");
+    gun.useRecoilIncrease = true;
+    gun.shotsBeforeRecoil = 4;
+    gun.aimDirRecoilIncrease = 2.0f;
+    gun.shotSpread = 0.1f;
+    rig.start();
+    const std::pair<int, float> cases[] = {{0, 1.2f}, {4, 1.2f}, {5, std::pow(2.0f, 0.6f)}, {7, std::pow(4.0f, 0.6f)}};
+    for (const auto& [earlier, growth] : cases) {
+        gun.bulletsJustFired = earlier;
+        engine::Random next = w->random();
+        const float r1 = next.value(), r2 = next.value();
+        const engine::Vector3 local = gun.transform().inverse_transform_direction(gun.SprayDirection());
+        EXPECT_NEAR(local.x, growth * 0.1f * (1.0f - 2.0f * r1), 1e-5f) << earlier << " earlier shots";
+        EXPECT_NEAR(local.y, growth * 0.1f * (1.0f - 2.0f * r2), 1e-5f) << earlier << " earlier shots";
+        EXPECT_NEAR(local.z, 1.0f, 1e-5f);
+    }
+}
+
+TEST(SpreadGrowthTest, APauseStartsANewString) {
+    TestWorld w;
+    WeaponRig rig(w);
+    WeaponBehavior& gun = rig.add_weapon("Rifle");
+    gun.fireRate = 0.05f;
+    rig.start();
+    rig.settle();
+    rig.trigger(true);
+    rig.seconds(0.3f);
+    rig.trigger(false);
+    const int fired = 30 - gun.bulletsLeft;
+    EXPECT_EQ(gun.bulletsJustFired, fired);
+    rig.seconds(0.3f);
+    EXPECT_EQ(gun.bulletsJustFired, fired) << "0.3 s is still the same string";
+    rig.seconds(0.1f);
+    EXPECT_EQ(gun.bulletsJustFired, 0);
+}
+
+}  // namespace
+}  // namespace firearms_test
