@@ -153,6 +153,15 @@ def loading_bar(s, id, parent, pos, width=420, fill_component=None):
         rect((4 - width / 2, 0), (width - 8, 18), pivot=(0, 0.5)), image("BarFill", raycast=False), fill])
 
 
+def loading_overlay(s, parent, name):
+    """The full-screen loading overlay between panels and before play, with its filling bar."""
+    s.add("loading", name, parent=parent, active=False, components=[
+        rect(stretch=True), image(color=[0.05, 0.05, 0.08, 0.92]),
+        panel_events("Loading_Screen_Panel_Opened", "Loading_Screen_Panel_Closed")])
+    label(s, "loading_text", "loading", "LOADING", (0, 30), (600, 60), font=40, color=GOLD)
+    loading_bar(s, "loading_bar", "loading", (0, -30), width=420)
+
+
 # --- the consent scene: build index 0, with the three service objects ------------------------------------------
 
 def consent_scene():
@@ -332,11 +341,7 @@ def main_menu_scene():
     label(s, "no_cash_text", "no_cash", "NOT ENOUGH CASH", (0, 0), (420, 56), font=26, color=CREAM)
 
     # The loading overlay between panels and before play.
-    s.add("loading", "Loading_Play", parent=c, active=False, components=[
-        rect(stretch=True), image(color=[0.05, 0.05, 0.08, 0.92]),
-        panel_events("Loading_Screen_Panel_Opened", "Loading_Screen_Panel_Closed")])
-    label(s, "loading_text", "loading", "LOADING", (0, 30), (600, 60), font=40, color=GOLD)
-    loading_bar(s, "loading_bar", "loading", (0, -30), width=420)
+    loading_overlay(s, c, "Loading_Play")
 
     def slots(prefix):
         return [{"ref": f"{prefix}_{k}"} for k in range(5)]
@@ -434,11 +439,7 @@ def character_selection_scene():
                size=(300, 84), name="SelectButton")
     big_button(s, "back", c, "BACK", (250, -265), [call("characters", "CharacterSelectionManager", "back")],
                size=(220, 64), sprite="ButtonDark", color=CREAM, font=24, name="BackButton", back=True)
-    s.add("loading", "LoadingPanel", parent=c, active=False, components=[
-        rect(stretch=True), image(color=[0.05, 0.05, 0.08, 0.92]),
-        panel_events("Loading_Screen_Panel_Opened", "Loading_Screen_Panel_Closed")])
-    label(s, "loading_text", "loading", "LOADING", (0, 30), (600, 60), font=40, color=GOLD)
-    loading_bar(s, "loading_bar", "loading", (0, -30), width=420)
+    loading_overlay(s, c, "LoadingPanel")
     for i, (name, sprite, weapon, health) in enumerate(FIGHTERS):
         s.add(f"fighter_{i}", name, components=[{"type": "SelectionCharacter", "fields": {
             "characterObject": {"ref": f"fighter_{i}_model"}, "characterName": name,
