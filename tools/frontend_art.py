@@ -9,7 +9,7 @@ head-and-shoulder portraits with their weapons.
 import math
 import os
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
 SS = 4  # supersampling
@@ -59,9 +59,15 @@ def pill(w, h, top, bottom, border, border_w, radius=None, shine=True, alpha=255
     body.putalpha(Image.eval(rounded_mask(W, H, r), lambda v: v * alpha // 255))
     img.alpha_composite(body)
     if shine:
-        s = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-        ImageDraw.Draw(s).rounded_rectangle((border_w * SS * 2, border_w * SS * 2, W - border_w * SS * 2, H // 2),
-                                            max(1, r - border_w * SS * 2), fill=(255, 255, 255, 46))
+        # A soft light on the upper half, kept inside the rounded body.
+        inset = border_w * SS * 2
+        light = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(light).rounded_rectangle((inset, inset, W - inset, H // 2), max(1, r - inset), fill=46)
+        inner = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(inner).rounded_rectangle((inset, inset, W - 1 - inset, H - 1 - inset), max(1, r - inset),
+                                                fill=255)
+        s = Image.new("RGBA", (W, H), (255, 255, 255, 0))
+        s.putalpha(ImageChops.multiply(light.filter(ImageFilter.GaussianBlur(2 * SS)), inner))
         img.alpha_composite(s)
     d = ImageDraw.Draw(img)
     if border_w:

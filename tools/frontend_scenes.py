@@ -179,11 +179,11 @@ def consent_scene():
     label(s, "title", c, "GOLDEN SLATE", (0, 180), (700, 70), font=56, color=GOLD)
 
     s.add("terms", "TermsPanel", parent=c, active=False, components=[
-        rect((0, -80), (720, 430)), image("Panel"),
+        rect((0, -70), (720, 400)), image("Panel"),
         {"type": "OnEvent", "fields": {"onEnable": [relay("UserConsent_Panel_Opened")]}}])
-    label(s, "terms_title", "terms", "Before you play", (0, 160), (640, 56), font=38, color=GOLD)
+    label(s, "terms_title", "terms", "Before you play", (0, 145), (640, 56), font=38, color=GOLD)
     s.add("terms_text", "TermsText", parent="terms", components=[
-        rect((0, 30), (620, 170)),
+        rect((0, 15), (620, 170)),
         {"type": "Text", "fields": {
             "text": 'Golden Slate is free to play and shows ads. We and our partners may use your device\'s '
                     'advertising ID to show ads that suit you. Read our <link="privacy">Privacy Policy</link> '
@@ -192,10 +192,10 @@ def consent_scene():
         {"type": "HrefManager", "fields": {"hyperLinkDetails": [
             {"hyperlinkName": "privacy", "hyperlinkURL": "PrivacyPolicy"},
             {"hyperlinkName": "terms", "hyperlinkURL": "TermsOfUse"}]}}])
-    big_button(s, "yes", "terms", "I AGREE", (150, -140),
+    big_button(s, "yes", "terms", "I AGREE", (150, -120),
                [call("consent", "UserConsentManager", "OnClickYes"), relay("UserConsentYes_BtnClick")],
                size=(280, 80), name="YesButton")
-    big_button(s, "no", "terms", "NO, THANKS", (-150, -140),
+    big_button(s, "no", "terms", "NO, THANKS", (-150, -120),
                [call("consent", "UserConsentManager", "OnClickNo"), relay("UserConsentNo_BtnClick")],
                size=(280, 80), sprite="ButtonDark", color=CREAM, name="NoButton")
 
@@ -327,6 +327,11 @@ def main_menu_scene():
                    sprite="ButtonDark", color=CREAM, name=f"TryButton{k}")
         big_button(s, f"select_{k}", "gun_panel", "SELECT", (0, -150),
                    [call("menu", "MainMenu_Script", "GunSelectBtn")], size=(300, 80), name=f"SelectButton{k}")
+        # The owned mark sits on the gun's picture, where a gun for sale shows its lock; it comes and goes
+        # with the select button, which only an owned gun shows.
+        s.add(f"owned_{k}", f"Owned{k}", parent=f"select_{k}", components=[rect((-190, 310), (120, 30)),
+                                                                             image("NoticeGold", raycast=False)])
+        label(s, f"owned_{k}_text", f"owned_{k}", "OWNED", (0, 0), (120, 30), font=18, color=INK)
     icon_button(s, "gun_left", "gun_panel", "IconArrowLeft", (-300, 100),
                 [call("menu", "MainMenu_Script", "LeftGunFun")], name="LeftGunButton")
     icon_button(s, "gun_right", "gun_panel", "IconArrowRight", (300, 100),
@@ -337,7 +342,7 @@ def main_menu_scene():
                [call("menu", "MainMenu_Script", "RewardedFun")], size=(200, 60), sprite="ButtonDark", color=GOLD,
                font=22, name="GunRewardButton")
     s.add("no_cash", "NOT_ENOUGH_CASH_Guns", parent="gun_panel", active=False, components=[
-        rect((0, 10), (420, 56)), image("NoticeRed", raycast=False)])
+        rect((0, -14), (420, 56)), image("NoticeRed", raycast=False)])
     label(s, "no_cash_text", "no_cash", "NOT ENOUGH CASH", (0, 0), (420, 56), font=26, color=CREAM)
 
     # The loading overlay between panels and before play.
@@ -371,14 +376,13 @@ def level_selection_scene():
     label(s, "title", c, "SELECT LEVEL", (0, 250), (700, 70), font=48, color=GOLD)
     label(s, "hint", c, "The story goes on from the last level you reached.", (0, 196), (700, 36), font=22,
           color=DIM)
-    names = ["THE DOCKS", "THE MARKET", "THE TRUCK", "THE FORT", "THE CAVES", "THE SLATE"]
     for i in range(6):
         x = -230 + (i % 3) * 230
         y = 80 - (i // 3) * 170
         card = f"level_{i + 1}"
         s.add(card, f"Level{i + 1}", parent=c, components=[rect((x, y), (210, 150)), image("LevelCard", raycast=False)])
         label(s, card + "_number", card, str(i + 1), (0, 22), (200, 70), font=52, color=GOLD)
-        label(s, card + "_name", card, names[i], (0, -40), (200, 30), font=20, color=CREAM)
+        label(s, card + "_name", card, "LEVEL", (0, -40), (200, 30), font=20, color=CREAM)
         s.add(card + "_lock", f"Lock{i + 1}", parent=card, components=[rect((0, 0), (210, 150)),
                                                                           image("LockVeil", raycast=False)])
         s.add(card + "_mark", f"Current{i + 1}", parent=card, components=[rect((0, 82), (120, 30)),

@@ -15,6 +15,7 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/Modules.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/kits/first_person/FirstPersonKit.h"
 #include "platform/kits/third_person/MeleeKit.h"
@@ -73,8 +74,15 @@ int main(int argc, char** argv) {
         std::fputs(engine::command_line_usage().c_str(), stdout);
         return engine::exit_ok;
     }
-    if (!cl->headless && !cl->list_scenes && has_display())
-        if (auto status = engine::desktop::run_desktop(*cl, game_modules())) return *status;
+    if (!cl->headless && !cl->list_scenes && has_display()) {
+        // The window overlays the ads that the services' ad SDK puts on screen.
+        engine::desktop::DesktopRunOptions options;
+        options.find_ads = [](engine::World& w) -> engine::sdk::AdMediation* {
+            SdkSystem* sdk = w.system<SdkSystem>();
+            return sdk ? &sdk->ads() : nullptr;
+        };
+        if (auto status = engine::desktop::run_desktop(*cl, game_modules(), options)) return *status;
+    }
     if (!cl->screenshot.empty() && !cl->list_scenes) {
         // A headless run draws nothing: finishing "successfully" without the picture would hide that.
         engine::log_error("--screenshot needs a window: a display, or SDL_VIDEODRIVER=offscreen, and no --headless");
