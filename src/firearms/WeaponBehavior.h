@@ -226,6 +226,7 @@ private:
     void GatherReferences();
     void PlayOther(const engine::AssetRef<engine::AudioClip>& clip);
     void FadeMuzzleEffects(float dt, float now);
+    void TintFlash(const engine::Color& tint);
     void ReloadKey(float now);
     void SmoothAngles();
     bool ReloadInProgress() const;

@@ -21,6 +21,7 @@
 #include "platform/kits/first_person/PlayerWeaponsComponent.h"
 #include "platform/kits/first_person/ShellEjection.h"
 #include "platform/kits/first_person/WeaponEffectsComponent.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -344,16 +345,25 @@ void WeaponBehavior::MuzzFlash() {
     const float turn = random.value() * 360.0f;
     muzzleFlash->set_local_rotation(engine::Quaternion::angle_axis(turn, engine::Vector3::forward()));
     if (muzzleRendererComponent) {
-        if (engine::Material* m = muzzleRendererComponent->material()) m->set_color("_TintColor", muzzleFlashColor);
+        TintFlash(muzzleFlashColor);
         muzzleRendererComponent->set_enabled(true);
     }
+}
+
+// The flash material's tint; its own colour fades with it, so that the flash dims as it goes
+// (a tint alpha of 0.5 is the flash at full strength).
+void WeaponBehavior::TintFlash(const engine::Color& tint) {
+    engine::Material* m = muzzleRendererComponent ? muzzleRendererComponent->material() : nullptr;
+    if (!m) return;
+    m->set_color("_TintColor", tint);
+    m->color.a = engine::mathf::clamp01(tint.a * 2.0f);
 }
 
 void WeaponBehavior::FadeMuzzleEffects(float dt, float now) {
     if (muzzleRendererComponent && muzzleRendererComponent->enabled()) {
         if (muzzleFlashColor.a > 0.0f) {
             muzzleFlashColor.a -= muzzleFlashReduction * dt;
-            if (engine::Material* m = muzzleRendererComponent->material()) m->set_color("_TintColor", muzzleFlashColor);
+            TintFlash(muzzleFlashColor);
         }
         if (muzzleFlashColor.a <= 0.0f) muzzleRendererComponent->set_enabled(false);
     }
