@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "player/LockOnTargetControl.h"
 
 using engine::Quaternion;
@@ -256,6 +257,7 @@ void TPCamera::CameraMovement() {
 
     const ClipPlanePoints planePoints = NearClipPlanePoints(cPos + dir * distance);
     const ClipPlanePoints oldPoints = NearClipPlanePoints(oldTargetPos + dir * oldDistance);
+    DrawGizmos(planePoints, oldPoints);
 
     // A wall between her and the camera brings the camera in front of it.
     if (CullingRayCast(cPos, planePoints, distance + kCullingReach)) distance = desiredDistance;
@@ -352,6 +354,36 @@ bool TPCamera::CullingRayCast(const Vector3& from, const ClipPlanePoints& to, fl
         hit = true;
     }
     return hit;
+}
+
+namespace {
+
+/// One line through the four rays and the corner rectangle (two edges drawn twice).
+void DrawRays(engine::Ref<engine::LineRenderer>& gizmo, engine::World& world, const char* gizmoName,
+              const engine::Color& colour, const Vector3& from, const ClipPlanePoints& to) {
+    if (!gizmo) {
+        auto& line = world.create_object(gizmoName).add<engine::LineRenderer>();
+        line.start_width = line.end_width = 0.002f;
+        line.start_color = line.end_color = colour;
+        line.set_position_count(10);
+        gizmo = line;
+    }
+    if (!gizmo->enabled()) gizmo->set_enabled(true);
+    const Vector3 points[10] = {to.LowerLeft, from,          to.LowerRight, to.LowerLeft,  to.UpperLeft,
+                                from,         to.UpperRight, to.UpperLeft,  to.UpperRight, to.LowerRight};
+    for (int i = 0; i < 10; ++i) gizmo->set_position(i, points[i]);
+}
+
+}  // namespace
+
+void TPCamera::DrawGizmos(const ClipPlanePoints& wallPoints, const ClipPlanePoints& heightPoints) {
+    if (!showGizmos) {
+        if (wallGizmo_ && wallGizmo_->enabled()) wallGizmo_->set_enabled(false);
+        if (heightGizmo_ && heightGizmo_->enabled()) heightGizmo_->set_enabled(false);
+        return;
+    }
+    DrawRays(wallGizmo_, world(), "wallCheckRays", {0.2f, 1.0f, 0.3f, 1.0f}, cPos, wallPoints);
+    DrawRays(heightGizmo_, world(), "heightCheckRays", {1.0f, 0.8f, 0.2f, 1.0f}, oldTargetPos, heightPoints);
 }
 
 // --- registration --------------------------------------------------------------------------

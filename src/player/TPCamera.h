@@ -18,6 +18,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/kits/third_person/ThirdPersonCamera.h"
+#include "platform/math/Color.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vector3.h"
 #include "player/TPCameraListData.h"
@@ -26,6 +27,7 @@
 namespace engine {
 class Camera;
 class Collider;
+class LineRenderer;
 class PhysicsWorld;
 class World;
 }  // namespace engine
@@ -117,10 +119,13 @@ private:
     bool isValidFixedPoint() const;
     ClipPlanePoints NearClipPlanePoints(const engine::Vector3& pos) const;
     bool CullingRayCast(const engine::Vector3& from, const ClipPlanePoints& to, float rayLength);
+    void DrawGizmos(const ClipPlanePoints& wallPoints, const ClipPlanePoints& heightPoints);
 
     engine::PhysicsWorld* physics_ = nullptr;
     /// The locked target's collider, whose centre the lock-on aims at.
     engine::Ref<engine::Collider> lockCollider_;
+    /// The wall-check and height-check rays, drawn while showGizmos is on.
+    engine::Ref<engine::LineRenderer> wallGizmo_, heightGizmo_;
     /// The last state name the list did not have (logged once).
     std::string missing_state_;
 };
