@@ -153,6 +153,16 @@ def loading_bar(s, id, parent, pos, width=420, fill_component=None):
         rect((4 - width / 2, 0), (width - 8, 18), pivot=(0, 0.5)), image("BarFill", raycast=False), fill])
 
 
+def menu_screen(s):
+    """What every screen after the splash starts with: the analytics relay, the pause notice, the canvas and the
+    menu backdrop; answers the canvas."""
+    relay_object(s)
+    pause_notice(s)
+    c = canvas(s)
+    backdrop(s, c, "BackgroundMenu")
+    return c
+
+
 def loading_overlay(s, parent, name):
     """The full-screen loading overlay between panels and before play, with its filling bar."""
     s.add("loading", name, parent=parent, active=False, components=[
@@ -244,10 +254,7 @@ PRICES = [0, 2000, 3000, 4000, 5000]
 
 def main_menu_scene():
     s = Scene()
-    relay_object(s)
-    pause_notice(s)
-    c = canvas(s)
-    backdrop(s, c, "BackgroundMenu")
+    c = menu_screen(s)
 
     # The earnings stay in sight on every panel.
     s.add("earnings", "Earnings", parent=c, components=[rect((-150, -56), (240, 64), anchor=(1, 1)),
@@ -369,10 +376,7 @@ def main_menu_scene():
 
 def level_selection_scene():
     s = Scene()
-    relay_object(s)
-    pause_notice(s)
-    c = canvas(s)
-    backdrop(s, c, "BackgroundMenu")
+    c = menu_screen(s)
     label(s, "title", c, "SELECT LEVEL", (0, 250), (700, 70), font=48, color=GOLD)
     label(s, "hint", c, "The story goes on from the last level you reached.", (0, 196), (700, 36), font=22,
           color=DIM)
@@ -413,12 +417,9 @@ FIGHTERS = [  # name, portrait, weapon, health
 
 def character_selection_scene():
     s = Scene()
-    relay_object(s)
-    pause_notice(s)
     s.add("click_sound", "ButtonClickSoundObject", components=[
         {"type": "AudioSource", "fields": {"clip": "ButtonClick", "playOnAwake": False}}])
-    c = canvas(s)
-    backdrop(s, c, "BackgroundMenu")
+    c = menu_screen(s)
     label(s, "title", c, "CHOOSE YOUR FIGHTER", (0, 270), (800, 70), font=44, color=GOLD)
     s.add("stage", "Stage", parent=c, components=[rect((-170, -10), (320, 420)), image("Panel", raycast=False)])
     for i, (name, sprite, weapon, health) in enumerate(FIGHTERS):

@@ -24,10 +24,10 @@ public:
         engine::register_audio_types();
         register_services_types();
         register_frontend_types();
+        w.prefs();
+        w.assets();  // before the UI, which names the game's pictures in it as sprites
         engine::install_ui(w.world());
         engine::install_audio(w.world());
-        w.prefs();
-        w.assets();
         w.scenes();
         w.app();
         install_frontend(w.world());
