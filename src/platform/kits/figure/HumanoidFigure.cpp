@@ -33,8 +33,8 @@ void HumanoidFigure::reflect(Registry<HumanoidFigure>& r) {
 void HumanoidFigure::on_create() { build(); }
 
 Transform* HumanoidFigure::bone(std::string_view name) const {
-    for (const auto& [n, t] : bones_)
-        if (n == name) return t.get();
+    for (const BuiltBone& b : bones_)
+        if (b.name == name) return b.transform.get();
     return nullptr;
 }
 
@@ -45,6 +45,14 @@ const FigureBone* HumanoidFigure::bone_data(std::string_view name) const {
 float HumanoidFigure::width_scale(std::string_view bone) const {
     const FigureBone* b = bone_data(bone);
     return height * (b && b->head ? headSize : girth);
+}
+
+void HumanoidFigure::reset_pose() {
+    for (const BuiltBone& b : bones_) {
+        if (!b.transform) continue;
+        b.transform->set_local_position(b.local_position);
+        b.transform->set_local_rotation(Quaternion::identity());
+    }
 }
 
 AssetRef<Material> HumanoidFigure::material_for(const std::string& slot) const {
@@ -84,7 +92,7 @@ void HumanoidFigure::build() {
         Vector3 p = b.position * height;
         if (is_shoulder(b)) p.x *= shoulderWidth;
         bone_object.transform().set_local_position(p);
-        bones_.emplace_back(b.name, Ref<Transform>(&bone_object.transform()));
+        bones_.push_back(BuiltBone{b.name, Ref<Transform>(&bone_object.transform()), p});
 
         const float across = height * (b.head ? headSize : girth);
         for (size_t i = 0; i < b.parts.size(); ++i) {

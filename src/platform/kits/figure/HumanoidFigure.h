@@ -65,6 +65,8 @@ public:
     float length_scale() const { return height; }
     /// The factor across the body (girth) a bone's parts and bodies were built with.
     float width_scale(std::string_view bone) const;
+    /// Puts every bone back in the pose it was built in (after a ragdoll left them anywhere).
+    void reset_pose();
 
     void on_create() override;
 
@@ -74,7 +76,12 @@ private:
     void build();
     AssetRef<Material> material_for(const std::string& slot) const;
 
-    std::vector<std::pair<std::string, Ref<Transform>>> bones_;
+    struct BuiltBone {
+        std::string name;
+        Ref<Transform> transform;
+        Vector3 local_position;
+    };
+    std::vector<BuiltBone> bones_;
 };
 
 }  // namespace engine
