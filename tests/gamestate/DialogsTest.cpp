@@ -289,11 +289,11 @@ TEST_F(DialogsTest, TheKitsReviveRestartsTheHeroinesOtherComponents) {
     auto* collider = rig.heroine->get<engine::Collider>();
     collider->is_trigger = true;
     collider->set_enabled(false);
-    rig.kit->ragdolled = true;
+    rig.kit->set_ragdolled(true);
     rig.kit->is_dead = true;
     rig.lm->bringOutOfDeath();
     EXPECT_EQ(fighter.revived, 1);
-    EXPECT_FALSE(rig.kit->ragdolled);
+    EXPECT_FALSE(rig.kit->ragdolled());
     EXPECT_FALSE(rig.kit->is_dead);
     auto* body = rig.heroine->get<engine::PhysicsBody>();
     EXPECT_FALSE(body->is_kinematic);

@@ -80,6 +80,19 @@ MoverCollision CharacterMover::move(const Vector3& motion) {
     if (step_failed) {
         flags = MoverCollision::none;
         end = move_with_step(from, motion, false, flags, step_failed);
+    } else if (has_flag(flags, MoverCollision::sides) && is_grounded()) {
+        // Lifted by the step height, the capsule may meet a low ceiling that it passes under
+        // standing on the ground (a crouch through a tunnel): the move that gets further wins.
+        MoverCollision level_flags = MoverCollision::none;
+        bool unused = false;
+        const Vector3 level = move_with_step(from, motion, false, level_flags, unused);
+        const auto progress = [&](const Vector3& e) {
+            return Vector3::dot(Vector3{e.x - from.x, 0.0f, e.z - from.z}, Vector3{motion.x, 0.0f, motion.z});
+        };
+        if (progress(level) > progress(end) + 1e-5f) {
+            end = level;
+            flags = level_flags;
+        }
     }
     t.set_position(t.position() + (end - start));
     scene.mover_place(*rec);

@@ -149,6 +149,17 @@ TEST_F(MoverTest, ACeilingStopsAJumpAndSaysSo) {
     EXPECT_NEAR(feet_y(m) + 2.0f, 2.75f - m.skin_width, 0.01f);
 }
 
+TEST_F(MoverTest, PassesUnderACeilingLowerThanItsStepHeightAboveItsHead) {
+    // A 2 m capsule with a 0.3 m step walks under a roof 2.2 m up: lifted for a step it would
+    // touch the roof's edge, standing it clears it.
+    floor();
+    box("roof", Vector3{0, 2.3f, 3}, Vector3{4, 0.2f, 4});  // its underside at 2.2 m, from z 1 to 5
+    CharacterMover& m = hero(Vector3{0, 0, 0});
+    walk(m, Vector3{0, 0, 2}, 2.0f);
+    EXPECT_GT(m.transform().position().z, 3.5f);
+    EXPECT_TRUE(m.is_grounded());
+}
+
 TEST_F(MoverTest, DynamicBodiesAreNoWallButAKinematicOneIs) {
     floor();
     PhysicsBody& crate = box("crate", Vector3{2, 0.5f, 0}).game_object().add<PhysicsBody>();

@@ -13,13 +13,12 @@ class ICharacter {
 public:
     virtual ~ICharacter() = default;
 
-    /// Health at the start (the full health bar).
-    virtual float character_starting_health() const = 0;
-    virtual float character_health() const = 0;
-    virtual void set_character_health(float health) = 0;
+    virtual float startingHealth() const = 0;
+    virtual float currentHealth() const = 0;
+    virtual void set_currentHealth(float health) = 0;
     /// The kit's ragdoll has the body.
-    virtual bool character_ragdolled() const = 0;
-    virtual void set_character_ragdolled(bool ragdolled) = 0;
+    virtual bool ragdolled() const = 0;
+    virtual void set_ragdolled(bool ragdolled) = 0;
 
     // The three steps of the kit's ragdoll (Ragdoll.h): the body goes limp, the body stands
     // again, the ragdoll is over.
@@ -28,7 +27,7 @@ public:
     virtual void ResetRagdoll() = 0;
 
     /// Lock-on and hit volumes leave dead characters alone.
-    bool is_alive() const { return character_health() > 0.0f; }
+    bool is_alive() const { return currentHealth() > 0.0f; }
 };
 
 }  // namespace engine

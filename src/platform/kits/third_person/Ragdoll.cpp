@@ -89,7 +89,8 @@ void Ragdoll::build_parts() {
         o.set_active(false);
         switch (b.body.shape) {
             case FigureShape::Box:
-                o.add<BoxCollider>().size = Vector3{b.body.size.x * across, b.body.size.y * length, b.body.size.z * across};
+                o.add<BoxCollider>().size =
+                    Vector3{b.body.size.x * across, b.body.size.y * length, b.body.size.z * across};
                 break;
             case FigureShape::Sphere:
                 o.add<SphereCollider>().radius = b.body.radius * across;
@@ -121,7 +122,9 @@ void Ragdoll::build_parts() {
             auto& joint = o.add<CharacterJoint>();
             joint.connectedBody = parts_[static_cast<size_t>(part.parent)].body;
             joint.anchor = -part.center;  // the bone's own origin, where it turns
-            joint.axis = b.body.direction == 0 ? Vector3::right() : b.body.direction == 2 ? Vector3::forward() : Vector3::down();
+            joint.axis = b.body.direction == 0   ? Vector3::right()
+                         : b.body.direction == 2 ? Vector3::forward()
+                                                 : Vector3::down();
             joint.swingLimit = b.body.swing;
             joint.twistLimit = b.body.twist;
             joint.set_enabled(false);
@@ -133,9 +136,10 @@ void Ragdoll::build_parts() {
 void Ragdoll::fall() {
     requested_ = false;
     if (!find_character()) {
-        log_warning("object \"{}\", Ragdoll: needs a character (ICharacter) and a built HumanoidFigure on its object; "
-                    "it does not fall",
-                    name());
+        log_warning(
+            "object \"{}\", Ragdoll: needs a character (ICharacter) and a built HumanoidFigure on its object; "
+            "it does not fall",
+            name());
         return;
     }
     if (!built_) build_parts();
@@ -153,7 +157,7 @@ void Ragdoll::fall() {
     hit_from_known_ = false;
 
     character_->EnableRagdoll();
-    character_->set_character_ragdolled(true);
+    character_->set_ragdolled(true);
     if (animator_) animator_->set_enabled(false);
     // The bodies start where the bones stand, parents first, then the joints take those poses.
     for (Part& p : parts_) {
@@ -233,7 +237,7 @@ void Ragdoll::on_physics_step() {
                 phase_ = Phase::off;
                 if (character_) {
                     character_->ResetRagdoll();
-                    character_->set_character_ragdolled(false);
+                    character_->set_ragdolled(false);
                 }
                 log_info("{}: standing", name());
             }
@@ -262,8 +266,8 @@ void Ragdoll::get_up() {
     if (PhysicsWorld* physics = world().system<PhysicsWorld>()) {
         for (const RaycastHit& hit : physics->raycast_all(hips_at + Vector3::up() * 0.5f, Vector3::down(), 3.0f)) {
             const GameObject& o = hit.collider->game_object();
-            const bool own = std::any_of(parts_.begin(), parts_.end(),
-                                         [&](const Part& p) { return p.body_object.get() == &o; });
+            const bool own =
+                std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return p.body_object.get() == &o; });
             if (own || o.transform().is_child_of(transform())) continue;
             ground = hit.point.y;
             break;
@@ -290,7 +294,7 @@ void Ragdoll::reset() {
     end_bodies();
     if (figure_) figure_->reset_pose();
     phase_ = Phase::off;
-    if (character_) character_->set_character_ragdolled(false);
+    if (character_) character_->set_ragdolled(false);
 }
 
 }  // namespace engine

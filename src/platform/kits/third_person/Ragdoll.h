@@ -69,7 +69,7 @@ private:
         Ref<Transform> bone_transform;
         Ref<GameObject> body_object;
         Ref<PhysicsBody> body;
-        Vector3 center;  // the body's centre in the bone's space (scaled)
+        Vector3 center;   // the body's centre in the bone's space (scaled)
         int parent = -1;  // index of the part whose body it is joined to
     };
 

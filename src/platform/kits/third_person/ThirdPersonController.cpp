@@ -88,7 +88,7 @@ void ThirdPersonController::reflect(Registry<ThirdPersonController>& r) {
         .field("hud", &ThirdPersonController::hud)
         .field("cameraRequest", &ThirdPersonController::cameraRequest)
         .field("is_dead", &ThirdPersonController::is_dead)
-        .field("ragdolled", &ThirdPersonController::ragdolled)
+        .field("ragdolled", &ThirdPersonController::ragdolled_)
         .op("revive", &ThirdPersonController::revive)
         .op("take_health", &ThirdPersonController::take_health)
         .op("TakeDamage", &ThirdPersonController::TakeDamage)
@@ -135,13 +135,19 @@ void ThirdPersonController::on_disable() {
 
 // --- each frame -----------------------------------------------------------------------------------
 
-void ThirdPersonController::on_update() {
-    if (input_system_ && input_enabled && !is_dead) {
-        input_.read(*input_system_);
-    } else {
+void ThirdPersonController::poll_input() {
+    // Once per frame, at its first physics step or else at its update: a press is seen in the
+    // frame it happens, and only once.
+    if (!input_system_ || !input_enabled || is_dead) {
         input_.clear();
+        return;
     }
+    if (input_system_->frame() == read_frame_) return;
+    read_frame_ = input_system_->frame();
+    input_.read(*input_system_);
 }
+
+void ThirdPersonController::on_update() { poll_input(); }
 
 void ThirdPersonController::on_late_update() {
     // The camera turns with the look axes of the device in use, after every update of the frame.
@@ -152,9 +158,10 @@ void ThirdPersonController::on_late_update() {
 
 void ThirdPersonController::on_physics_step() {
     const float dt = world().time().delta_time();
+    poll_input();
     if (!is_dead && current_health <= 0.0f) die();
 
-    if (!is_dead && !ragdolled) {
+    if (!is_dead && !ragdolled_) {
         // The buttons of this step.
         if (!lock_movement && can_act()) {
             const ActionsController& a = actionsController;
@@ -164,20 +171,19 @@ void ThirdPersonController::on_physics_step() {
                 if (tpCamera) tpCamera->game_object().send_message(msg_update_lock_on(), is_strafing, Required::no);
             }
             if (lock_target_ && input_.change_target != 0 && tpCamera)
-                tpCamera->game_object().send_message(msg_change_target(), int32_t{input_.change_target},
-                                                     Required::no);
-            if (a.Attack.use && input_.attack.pressed)
-                game_object().send_message(msg_attack_press(), Required::no);
+                tpCamera->game_object().send_message(msg_change_target(), int32_t{input_.change_target}, Required::no);
+            if (a.Attack.use && input_.attack.pressed) game_object().send_message(msg_attack_press(), Required::no);
             if (input_.drop.pressed) {
                 game_object().send_message("DropWeapon", Required::no);
                 game_object().send_message("DropShield", Required::no);
             }
             if (a.Interact.use && input_.interact.pressed) interact();
-            if (a.Roll.use && input_.roll.pressed && is_grounded && !attacking_ && current_stamina > 0.0f) {
+            if (a.Roll.use && input_.roll.pressed && is_grounded && !attacking_ &&
+                current_stamina >= a.Roll.staminaCost) {
                 spend_stamina(a.Roll.staminaCost, a.Roll.recoveryDelay);
                 start_action(Action::roll, roll_time);
             } else if (a.Jump.use && input_.jump.pressed && is_grounded && !attacking_ && !is_crouching &&
-                       current_stamina > 0.0f) {
+                       current_stamina >= a.Jump.staminaCost) {
                 spend_stamina(a.Jump.staminaCost, a.Jump.recoveryDelay);
                 const Vector3 along = Vector3{velocity_.x, 0.0f, velocity_.z};
                 const float forward = along.sqr_magnitude() > 0.25f ? a.Jump.jumpForward : 0.0f;
@@ -247,7 +253,9 @@ void ThirdPersonController::start_action(Action a, float duration) {
     action_from_ = transform().position();
     const Vector3 flat = Vector3{velocity_.x, 0.0f, velocity_.z};
     const Vector3 wanted = move_direction();
-    action_direction_ = wanted != Vector3::zero() ? wanted : flat != Vector3::zero() ? flat.normalized() : transform().forward();
+    action_direction_ = wanted != Vector3::zero() ? wanted
+                        : flat != Vector3::zero() ? flat.normalized()
+                                                  : transform().forward();
     show_prompt(false);
     auto trigger = [&](const char* t) {
         if (animator_ && animator_->has_parameter(Animator::string_to_hash(t))) animator_->set_trigger(t);
@@ -360,7 +368,10 @@ void ThirdPersonController::on_trigger_enter(Collider& other) {
     if (o.compare_tag(climb_tag) || o.compare_tag(jump_over_tag)) {
         found.trigger = o.get<TriggerAction>();
         if (!found.trigger) {
-            log_warning("Missing TriggerAction Component on {}Object", o.name());
+            if (std::find(warned_.begin(), warned_.end(), &o) == warned_.end()) {
+                warned_.emplace_back(&o);
+                log_warning("Missing TriggerAction Component on {}Object", o.name());
+            }
             return;
         }
         found.kind = o.compare_tag(climb_tag) ? Interactable::Kind::climb : Interactable::Kind::jump_over;
@@ -512,7 +523,7 @@ void ThirdPersonController::TakeDamage(const Damage& damage) {
     game_object().send_message("OnUnblockedHit", value, Required::no);
     if (current_health <= 0.0f) {
         die();
-    } else if (staggered && !action_in_progress() && !ragdolled) {
+    } else if (staggered && !action_in_progress() && !ragdolled_) {
         if (animator_ && animator_->has_parameter(Animator::string_to_hash("Hit"))) {
             animator_->set_int("HitLevel", damage.recoil_id);
             animator_->set_trigger("Hit");
@@ -524,7 +535,7 @@ void ThirdPersonController::TakeDamage(const Damage& damage) {
 }
 
 void ThirdPersonController::TriggerRecoil(int32_t recoil_id) {
-    if (is_dead || ragdolled) return;
+    if (is_dead || ragdolled_) return;
     if (animator_ && animator_->has_parameter(Animator::string_to_hash("Recoil"))) animator_->set_trigger("Recoil");
     attacking_ = false;
     start_action(Action::recoil, recoil_id >= Damage::hard ? 0.8f : 0.6f);
@@ -542,7 +553,7 @@ void ThirdPersonController::die() {
     dead_handled_ = true;
     if (tpCamera) tpCamera->ClearTargetLockOn();
     if (hud) hud->FadeText("You are Dead!", 2.0f, 0.5f);
-    if (animator_ && !ragdolled && animator_->has_parameter(Animator::string_to_hash("Dead")))
+    if (animator_ && !ragdolled_ && animator_->has_parameter(Animator::string_to_hash("Dead")))
         animator_->set_bool("Dead", true);
     log_info("{}: dead", name());
 }
@@ -555,7 +566,7 @@ void ThirdPersonController::revive(float health) {
     velocity_ = Vector3::zero();
     vertical_speed_ = 0.0f;
     if (ragdoll_) ragdoll_->reset();
-    ragdolled = false;
+    ragdolled_ = false;
     if (tpCamera) {
         tpCamera->SetTarget(nullptr);
         tpCamera->offSetPlayerPivot = pivot_offset_;
@@ -598,7 +609,7 @@ void ThirdPersonController::LostTargetLockOn() {
 // --- ragdoll -------------------------------------------------------------------------------------------------
 
 void ThirdPersonController::EnableRagdoll() {
-    ragdolled = true;
+    ragdolled_ = true;
     if (action_in_progress()) finish_action();
     if (mover_) mover_->set_enabled(false);
     // The camera follows her hips while she falls.
@@ -618,6 +629,6 @@ void ThirdPersonController::RagdollGettingUp() {
     }
 }
 
-void ThirdPersonController::ResetRagdoll() { ragdolled = false; }
+void ThirdPersonController::ResetRagdoll() { ragdolled_ = false; }
 
 }  // namespace engine

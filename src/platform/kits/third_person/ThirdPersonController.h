@@ -6,8 +6,8 @@
 // hold, per the Crouch record) shrinks her capsule; she stands up only where there is room above
 // her. She rolls, jumps (jumpForce up, jumpForward ahead, steering in the air with
 // jumpAirControl), falls and lands; the mover takes steps and slopes. Jump, roll and sprint spend
-// stamina, which recovers once each record's recoveryDelay has passed since the last spending;
-// with no stamina left there is no jump, roll or sprint.
+// stamina, which recovers once each record's recoveryDelay has passed since the last spending:
+// a jump or a roll needs its whole cost, a sprint lasts while any is left.
 //
 // Actions: climbing up and jumping over at action triggers (TriggerAction.h), the neck snap at a
 // guard's "SnapNeck" volume (INeckSnapTarget.h), picking up melee items (MeleeItems.h), blocking
@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Behaviour.h"
@@ -107,8 +108,6 @@ public:
 
     // --- state (read by the game) ----------------------------------------------------------------
     bool is_dead = false;
-    /// The kit's ragdoll has the body.
-    bool ragdolled = false;
     bool is_grounded = true;
     bool is_crouching = false;
     bool is_sprinting = false;
@@ -149,11 +148,12 @@ public:
     void OnAttackExit() { attacking_ = false; }
 
     // --- ICharacter ----------------------------------------------------------------------------------
-    float character_starting_health() const override { return starting_health; }
-    float character_health() const override { return current_health; }
-    void set_character_health(float health) override { current_health = health; }
-    bool character_ragdolled() const override { return ragdolled; }
-    void set_character_ragdolled(bool value) override { ragdolled = value; }
+    float startingHealth() const override { return starting_health; }
+    float currentHealth() const override { return current_health; }
+    void set_currentHealth(float health) override { current_health = health; }
+    /// The kit's ragdoll has the body.
+    bool ragdolled() const override { return ragdolled_; }
+    void set_ragdolled(bool value) override { ragdolled_ = value; }
     void EnableRagdoll() override;
     void RagdollGettingUp() override;
     void ResetRagdoll() override;
@@ -183,6 +183,7 @@ private:
 
     // Set-up and per-step parts (ThirdPersonController.cpp).
     void find_peers();
+    void poll_input();
     bool can_act() const;
     void die();
     void start_action(Action a, float duration);
@@ -208,11 +209,13 @@ private:
 
     ThirdPersonInput input_;
     Input* input_system_ = nullptr;
+    int64_t read_frame_ = -1;
     CharacterMover* mover_ = nullptr;
     Ref<Animator> animator_;
     Ref<Ragdoll> ragdoll_;
     Ref<Transform> hips_;
 
+    bool ragdolled_ = false;
     float stand_height_ = 2.0f;
     Vector3 stand_center_;
     float pivot_offset_ = 0.0f;
@@ -237,6 +240,7 @@ private:
     Ref<GameObject> neck_snap_target_;
 
     Interactable here_;
+    std::vector<Ref<GameObject>> warned_;  // action volumes without a TriggerAction, told once
     Ref<Transform> lock_target_;
     std::string camera_state_;  // the last state asked for (logged on change)
     Vector3 kept_forward_, kept_right_;

@@ -154,7 +154,8 @@ void ThirdPersonController::locomotion(float dt) {
     } else if (sprinting) {
         target = sprint_speed;
     } else {
-        target = amount <= 0.5f ? walk_speed * amount / 0.5f : walk_speed + (run_speed - walk_speed) * (amount - 0.5f) / 0.5f;
+        target = amount <= 0.5f ? walk_speed * amount / 0.5f
+                                : walk_speed + (run_speed - walk_speed) * (amount - 0.5f) / 0.5f;
     }
     if (sprinting) spend_stamina(sprint.staminaCost, sprint.recoveryDelay);
     if (sprinting != is_sprinting) {

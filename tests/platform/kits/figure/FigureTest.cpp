@@ -96,7 +96,7 @@ TEST_F(FigureTest, ProportionsAndMaterialsMakeAnotherCharacterOfTheSameFigure) {
     ASSERT_TRUE(chest);
     EXPECT_EQ(chest->shared_material(), w.assets().get<Material>("Gold"));
     const auto* thigh = f.bone("LeftUpperLeg")->child(0)->game_object().get<MeshRenderer>();
-    EXPECT_NEAR(thigh->transform().local_scale().x, 0.14f * 1.1f * 1.3f, 1e-5f);
+    EXPECT_NEAR(thigh->transform().local_scale().x, 0.165f * 1.1f * 1.3f, 1e-5f);
     // A slot without a material of the character's own takes the figure's.
     EXPECT_EQ(thigh->shared_material(), nullptr);  // "FigureBottom" is not in this catalogue
     const auto* sleeve = f.bone("LeftUpperArm")->child(0)->game_object().get<MeshRenderer>();

@@ -1,0 +1,164 @@
+// Blows on the heroine: health and the HUD, blocking with a shield, death, the ragdoll that
+// falls, rests and gets up, and the revive after a death as a ragdoll.
+#include <gmock/gmock.h>
+
+#include "KitFixture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+
+namespace engine {
+namespace {
+
+using kit_test::KitTest;
+using kit_test::RecordingCamera;
+using kit_test::RecordingHud;
+
+Damage blow(int32_t value, Transform* from, int32_t recoil = Damage::low, bool ragdoll = false) {
+    return Damage(value, false, ragdoll, from, recoil);
+}
+
+TEST_F(KitTest, ABlowCostsHealthAndFlashesTheHud) {
+    floor();
+    RecordingHud& screen = hud();
+    auto& flash = w.create("Flash").add<Image>();
+    auto& bar = w.create("Health").add<Slider>();
+    screen.damageImage = &flash;
+    screen.healthSlider = &bar;
+    ThirdPersonController& kit = heroine();
+    steps();
+    kit.TakeDamage(blow(30, nullptr));
+    EXPECT_EQ(kit.current_health, 70.0f);
+    EXPECT_TRUE(screen.damaged);
+    EXPECT_EQ(bar.value, 70.0f);
+    EXPECT_TRUE(kit.in_hit_reaction());
+    steps();
+    EXPECT_EQ(flash.color, screen.flashColour);  // the step after the hit
+    EXPECT_FALSE(screen.damaged);
+    seconds(2.0f);
+    EXPECT_LT(flash.color.a, 0.01f);  // faded out
+    EXPECT_EQ(bar.max_value, kit.starting_health);
+}
+
+TEST_F(KitTest, SheDiesOnceAtNoHealth) {
+    floor();
+    RecordingCamera& cam = camera();
+    RecordingHud& screen = hud();
+    ThirdPersonController& kit = heroine();
+    steps();
+    kit.TakeDamage(blow(60, nullptr));
+    kit.TakeDamage(blow(60, nullptr));
+    kit.TakeDamage(blow(60, nullptr));  // a dead heroine takes no more
+    steps(10);
+    EXPECT_TRUE(kit.is_dead);
+    EXPECT_EQ(kit.current_health, -20.0f);
+    EXPECT_EQ(cam.clears, 1);
+    EXPECT_EQ(screen.faded, std::vector<std::string>{"You are Dead!"});
+    EXPECT_EQ(w.log().count("Heroine: dead"), 1);
+    // A dead heroine goes nowhere.
+    stick(0, 1);
+    const Vector3 at = kit.transform().position();
+    seconds(0.5f);
+    EXPECT_EQ(kit.transform().position(), at);
+}
+
+/// A shield on her arm that guards everything in front of her.
+class Shield : public Behaviour, public IMeleeCarrier, public IMeleeShield {
+public:
+    const IMeleeWeapon* carried_weapon() const override { return nullptr; }
+    const IMeleeShield* carried_shield() const override { return this; }
+    bool AttackInDefenseRange(const Transform& from) const override {
+        return transform().inverse_transform_point(from.position()).z > 0.0f;
+    }
+    int32_t shield_recoil_id() const override { return Damage::medium; }
+    float shield_defense_rate() const override { return 80.0f; }
+    bool shield_breaks_attack() const override { return false; }
+    int32_t shield_move_set() const override { return 2; }
+    float shield_stamina_recovery_delay() const override { return 1.0f; }
+    static void reflect(Registry<Shield>&) {}
+};
+
+TEST_F(KitTest, ARaisedShieldStopsItsShareOfABlowFromTheFrontOnly) {
+    floor();
+    ThirdPersonController& kit = heroine();
+    kit.game_object().add<Shield>();
+    GameObject& front = w.create("Front");
+    front.transform().set_position({0, 0, 2});
+    GameObject& back = w.create("Back");
+    back.transform().set_position({0, 0, -2});
+    hold("LB");
+    steps(2);
+    ASSERT_TRUE(kit.is_blocking);
+    kit.TakeDamage(blow(50, &front.transform(), Damage::medium));
+    EXPECT_EQ(kit.current_health, 90.0f);
+    EXPECT_FALSE(kit.in_hit_reaction());  // no harder than the shield takes
+    kit.TakeDamage(blow(50, &back.transform()));
+    EXPECT_EQ(kit.current_health, 40.0f);
+    // Down, the shield guards nothing.
+    hold("LB", false);
+    steps(30);
+    kit.TakeDamage(blow(10, &front.transform()));
+    EXPECT_EQ(kit.current_health, 30.0f);
+}
+
+TEST_F(KitTest, ARagdollFallsComesToRestAndGetsUpWhileSheLives) {
+    floor();
+    RecordingCamera& cam = camera();
+    ThirdPersonController& kit = heroine({}, true);
+    GameObject& attacker = w.create("Attacker");
+    attacker.transform().set_position({0, 1, 1});
+    steps(5);
+    kit.game_object().send_message("TakeDamage", blow(10, &attacker.transform(), Damage::hard, true));
+    steps(2);
+    auto* ragdoll = kit.game_object().get<Ragdoll>();
+    ASSERT_TRUE(ragdoll->active());
+    EXPECT_TRUE(kit.ragdolled());
+    EXPECT_TRUE(ragdoll->bone_body("Hips"));
+    EXPECT_EQ(cam.followed, kit.game_object().get<HumanoidFigure>()->bone("Hips"));
+    // Thrown back, away from the attacker, and down.
+    for (int i = 0; i < 400 && ragdoll->phase() == Ragdoll::Phase::falling; ++i) steps();
+    ASSERT_EQ(ragdoll->phase(), Ragdoll::Phase::resting);
+    Transform* hips = kit.game_object().get<HumanoidFigure>()->bone("Hips");
+    EXPECT_LT(hips->position().y, 0.4f);
+    EXPECT_LT(hips->position().z, -0.2f);
+    for (int i = 0; i < 400 && kit.ragdolled(); ++i) steps();
+    EXPECT_FALSE(kit.ragdolled());
+    EXPECT_EQ(ragdoll->phase(), Ragdoll::Phase::off);
+    EXPECT_EQ(cam.followed, nullptr);  // her root again
+    // She stands where she lay, on her feet, and walks on.
+    EXPECT_NEAR(kit.transform().position().y, 0.0f, 0.1f);
+    EXPECT_GT(hips->position().y, 0.8f);
+    for (const char* line : {"Heroine: ragdoll at rest", "Heroine: getting up", "Heroine: standing"})
+        EXPECT_EQ(w.log().count(line), 1) << line;
+    stick(0, 1);
+    seconds(1.0f);
+    EXPECT_GT(kit.velocity().magnitude(), 3.0f);
+}
+
+TEST_F(KitTest, ReviveAfterADeathAsARagdollStandsHerUpWhole) {
+    floor();
+    ThirdPersonController& kit = heroine({}, true);
+    auto* figure = kit.game_object().get<HumanoidFigure>();
+    steps(5);
+    const Vector3 foot_rest = figure->bone("LeftFoot")->local_position();
+    kit.game_object().send_message("TakeDamage", blow(150, nullptr, Damage::hard, true));
+    seconds(4.0f);
+    auto* ragdoll = kit.game_object().get<Ragdoll>();
+    ASSERT_EQ(ragdoll->phase(), Ragdoll::Phase::resting);  // dead: she stays down
+    ASSERT_TRUE(kit.is_dead);
+
+    kit.revive(100.0f);
+    EXPECT_FALSE(kit.is_dead);
+    EXPECT_FALSE(kit.ragdolled());
+    EXPECT_EQ(ragdoll->phase(), Ragdoll::Phase::off);
+    EXPECT_FALSE(ragdoll->bone_body("Hips"));
+    EXPECT_TRUE(kit.game_object().get<Animator>()->enabled());
+    EXPECT_TRUE(kit.game_object().get<CharacterMover>()->enabled());
+    EXPECT_EQ(figure->bone("LeftFoot")->local_position(), foot_rest);
+    steps(5);
+    stick(0, 1);
+    seconds(1.0f);
+    EXPECT_GT(kit.velocity().magnitude(), 3.0f);
+}
+
+}  // namespace
+}  // namespace engine
