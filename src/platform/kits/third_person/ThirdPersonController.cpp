@@ -9,7 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/kits/third_person/INeckSnapTarget.h"
-#include "platform/kits/third_person/MeleeItems.h"
+#include "platform/kits/third_person/MeleeCombat.h"
 #include "platform/kits/third_person/Ragdoll.h"
 #include "platform/kits/third_person/ThirdPersonCamera.h"
 #include "platform/kits/third_person/ThirdPersonHud.h"
@@ -28,7 +28,6 @@ namespace {
 constexpr const char* climb_tag = "ClimbUp";
 constexpr const char* jump_over_tag = "JumpOver";
 constexpr const char* snap_neck_tag = "SnapNeck";
-constexpr const char* weapon_tag = "Weapon";
 
 const MessageName& msg_update_lock_on() {
     static const MessageName m("UpdateLockOn");
@@ -36,10 +35,6 @@ const MessageName& msg_update_lock_on() {
 }
 const MessageName& msg_change_target() {
     static const MessageName m("ChangeTarget");
-    return m;
-}
-const MessageName& msg_attack_press() {
-    static const MessageName m("AttackPressEvent");
     return m;
 }
 
@@ -116,6 +111,7 @@ void ThirdPersonController::find_peers() {
     }
     animator_ = game_object().get_in_children<Animator>(true);
     ragdoll_ = game_object().get<Ragdoll>();
+    melee_ = game_object().get<MeleeCombat>();
     if (animator_) hips_ = animator_->get_bone_transform("Hips");
     if (!tpCamera) tpCamera = world().find_object_of_type<ThirdPersonCamera>();
     if (!hud) hud = world().find_object_of_type<ThirdPersonHud>();
@@ -196,8 +192,8 @@ void ThirdPersonController::on_physics_step() {
                 airborne_logged_ = true;
             }
         }
-        is_blocking = actionsController.Defense.use && input_.defense.held && is_grounded && !action_in_progress() &&
-                      !lock_movement;
+        // The guard is the melee side's (a shield raised with the defense button); she stands behind it.
+        is_blocking = melee_ && melee_->isBlocking && is_grounded && !action_in_progress();
         update_crouch();
         if (action_in_progress()) {
             action_motion(dt);
@@ -345,15 +341,6 @@ void ThirdPersonController::interact() {
             start_action(Action::snap_neck, 1.4f);
             return;
         }
-        case Interactable::Kind::pickup: {
-            auto* collectable = dynamic_cast<ICollectableMelee*>(here_.item.get());
-            if (!collectable) return;
-            const char* message = collectable->collectable_shield() ? "SetShieldHandler" : "SetWeaponHandler";
-            game_object().send_message(message, Ref<Component>(&collectable->collectable_component()), Required::no);
-            show_prompt(false);
-            here_ = Interactable{};
-            return;
-        }
         case Interactable::Kind::none:
             return;
     }
@@ -377,11 +364,6 @@ void ThirdPersonController::on_trigger_enter(Collider& other) {
         found.kind = o.compare_tag(climb_tag) ? Interactable::Kind::climb : Interactable::Kind::jump_over;
     } else if (o.compare_tag(snap_neck_tag)) {
         found.kind = Interactable::Kind::snap_neck;
-    } else if (GameObject* item = o.compare_tag(weapon_tag) ? &o : nullptr) {
-        auto* collectable = item->get_in_parent<ICollectableMelee>();
-        if (!collectable) return;
-        found.kind = Interactable::Kind::pickup;
-        found.item = &collectable->collectable_component();
     } else {
         return;
     }
@@ -420,13 +402,6 @@ void ThirdPersonController::update_interactable() {
         }
         case Interactable::Kind::snap_neck:
             text = "Snap Neck";
-            break;
-        case Interactable::Kind::pickup:
-            if (auto* c = dynamic_cast<ICollectableMelee*>(here_.item.get())) {
-                text = melee_pickup_prompt(*c);
-            } else {
-                offer = false;
-            }
             break;
         case Interactable::Kind::none:
             break;
@@ -498,20 +473,11 @@ void ThirdPersonController::TakeDamage(const Damage& damage) {
     if (is_dead) return;
     int32_t value = std::max<int32_t>(damage.value, 0);
     bool staggered = true;
-    // A raised shield guards the sector in front of her: it stops its share of the blow, and a
-    // blow no harder than it absorbs does not stagger her.
-    if (is_blocking && !damage.ignoreDefense && damage.sender) {
-        const IMeleeCarrier* carrier = game_object().get<IMeleeCarrier>();
-        const IMeleeShield* shield = carrier ? carrier->carried_shield() : nullptr;
-        if (shield && shield->AttackInDefenseRange(*damage.sender)) {
-            const float rate = std::clamp(shield->shield_defense_rate(), 0.0f, 100.0f);
-            value = static_cast<int32_t>(static_cast<float>(value) * (100.0f - rate) / 100.0f);
-            staggered = damage.recoil_id > shield->shield_recoil_id();
-            if (shield->shield_breaks_attack())
-                damage.sender->game_object().send_message("TriggerRecoil", int32_t{damage.recoil_id}, Required::no);
-            log_info("{}: blocked, {} of {} through", name(), value, damage.value);
-            if (value <= 0 && !staggered) return;
-        }
+    // A raised shield (the melee side's guard) takes its share of a blow from within its sector.
+    if (melee_ && damage.sender && melee_->blocks(*damage.sender, damage.ignoreDefense)) {
+        value = melee_->take_on_guard(*damage.sender, value);
+        staggered = false;
+        if (value <= 0) return;
     }
     current_health -= static_cast<float>(value);
     log_info("{}: hit for {}, health {}", name(), value, current_health);
@@ -536,7 +502,9 @@ void ThirdPersonController::TakeDamage(const Damage& damage) {
 
 void ThirdPersonController::TriggerRecoil(int32_t recoil_id) {
     if (is_dead || ragdolled_) return;
-    if (animator_ && animator_->has_parameter(Animator::string_to_hash("Recoil"))) animator_->set_trigger("Recoil");
+    // The melee side plays the recoil when she has one; here she only stops for it.
+    if (!melee_ && animator_ && animator_->has_parameter(Animator::string_to_hash("Recoil")))
+        animator_->set_trigger("Recoil");
     attacking_ = false;
     start_action(Action::recoil, recoil_id >= Damage::hard ? 0.8f : 0.6f);
 }

@@ -10,15 +10,15 @@
 // a jump or a roll needs its whole cost, a sprint lasts while any is left.
 //
 // Actions: climbing up and jumping over at action triggers (TriggerAction.h), the neck snap at a
-// guard's "SnapNeck" volume (INeckSnapTarget.h), picking up melee items (MeleeItems.h), blocking
-// with the Defense button, the attack button ("AttackPressEvent" to her object, for the melee
-// fighter), the lock-on button ("UpdateLockOn" to the camera's object) and target changes.
+// guard's "SnapNeck" volume (INeckSnapTarget.h), the lock-on button ("UpdateLockOn" to the
+// camera's object) and target changes. The melee buttons (attack, guard, pick-up, drop) are the
+// kit's melee side on the same object (MeleeCombat.h); she stands while she strikes or guards.
 //
-// Damage: "TakeDamage" with a Damage record. A raised shield guards the sector in front of her;
-// an unblocked hit costs health, flashes the HUD, plays a hit reaction by its recoil level (a
-// hard hit, or one with activeRagdoll, throws her as a ragdoll: "ActivateRagdoll") and sends
-// "OnUnblockedHit" (int32 damage) to her object for the melee fighter's own health. At no health
-// she dies once: the camera's lock-on is cleared, the HUD shows "You are Dead!".
+// Damage: "TakeDamage" with a Damage record. A raised shield (MeleeCombat) takes its share; an
+// unblocked hit costs health, flashes the HUD, plays a hit reaction by its recoil level (one with
+// activeRagdoll throws her as a ragdoll: "ActivateRagdoll") and sends "OnUnblockedHit" (int32
+// damage) to her object for the melee fighter's own health. At no health she dies once: the
+// camera's lock-on is cleared, the HUD shows "You are Dead!".
 //
 // Health belongs to the kit. take_health() hands health to her when she comes into control; the
 // game reads current_health for the shared value. revive() brings her back.
@@ -53,8 +53,8 @@ namespace engine {
 class CharacterMover;
 class Collider;
 class GameObject;
-class ICollectableMelee;
 class Input;
+class MeleeCombat;
 class Ragdoll;
 class ThirdPersonCamera;
 class ThirdPersonHud;
@@ -173,11 +173,10 @@ private:
     enum class Action { none, roll, climb, jump_over, snap_neck, hit_reaction, recoil };
     /// What she stands in that the interact button acts on.
     struct Interactable {
-        enum class Kind { none, climb, jump_over, snap_neck, pickup };
+        enum class Kind { none, climb, jump_over, snap_neck };
         Kind kind = Kind::none;
         Ref<Collider> volume;
         Ref<TriggerAction> trigger;
-        Ref<Component> item;  // a collectable melee item
         bool prompt_shown = false;
     };
 
@@ -213,6 +212,7 @@ private:
     CharacterMover* mover_ = nullptr;
     Ref<Animator> animator_;
     Ref<Ragdoll> ragdoll_;
+    Ref<MeleeCombat> melee_;
     Ref<Transform> hips_;
 
     bool ragdolled_ = false;

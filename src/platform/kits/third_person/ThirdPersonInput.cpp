@@ -33,14 +33,11 @@ void ThirdPersonInput::bind(Input& input, const ActionsController& a) {
     pad_x_ = input.axis_id("RightAnalogHorizontal");
     pad_y_ = input.axis_id("RightAnalogVertical");
     interact.id = input.button_id(input_button_name(a.Interact.input));
-    attack.id = input.button_id(input_button_name(a.Attack.input));
-    defense.id = input.button_id(input_button_name(a.Defense.input));
     lock_on.id = input.button_id(input_button_name(a.LockOn.input));
     jump.id = input.button_id(input_button_name(a.Jump.input));
     roll.id = input.button_id(input_button_name(a.Roll.input));
     crouch.id = input.button_id(input_button_name(a.Crouch.input));
     sprint.id = input.button_id(input_button_name(a.Sprint.input));
-    drop.id = input.button_id(input_button_name(InputName::Back));
 }
 
 void ThirdPersonInput::read_button(const Input& input, ActionButton& b) {
@@ -74,7 +71,7 @@ void ThirdPersonInput::read(const Input& input) {
         scroll = device == InputDevice::MouseKeyboard ? sane(input.get_axis(scroll_), mouse_limit) : 0.0f;
     }
 
-    for (ActionButton* b : {&interact, &attack, &defense, &lock_on, &jump, &roll, &crouch, &sprint, &drop})
+    for (ActionButton* b : {&interact, &lock_on, &jump, &roll, &crouch, &sprint})
         read_button(input, *b);
 
     // The next or previous target: the X and Z keys, or the right stick reaching an end.
@@ -87,14 +84,14 @@ void ThirdPersonInput::read(const Input& input) {
 }
 
 void ThirdPersonInput::consume() {
-    for (ActionButton* b : {&interact, &attack, &defense, &lock_on, &jump, &roll, &crouch, &sprint, &drop})
+    for (ActionButton* b : {&interact, &lock_on, &jump, &roll, &crouch, &sprint})
         b->pressed = b->released = false;
     change_target = 0;
 }
 
 void ThirdPersonInput::clear() {
     consume();
-    for (ActionButton* b : {&interact, &attack, &defense, &lock_on, &jump, &roll, &crouch, &sprint, &drop})
+    for (ActionButton* b : {&interact, &lock_on, &jump, &roll, &crouch, &sprint})
         b->held = false;
     move = look = Vector2{};
     scroll = 0.0f;

@@ -39,7 +39,7 @@ public:
     float scroll = 0.0f;
     InputDevice device = InputDevice::MouseKeyboard;
 
-    ActionButton interact, attack, defense, lock_on, jump, roll, crouch, sprint, drop;
+    ActionButton interact, lock_on, jump, roll, crouch, sprint;
     /// +1 / -1 when the player asks for the next or previous lock-on target (X / Z keys, or the
     /// right stick pushed fully right or left), 0 otherwise; kept like a press.
     int change_target = 0;

@@ -30,7 +30,6 @@ constexpr int p_grounded = Animator::string_to_hash("IsGrounded");
 constexpr int p_crouching = Animator::string_to_hash("IsCrouching");
 constexpr int p_strafing = Animator::string_to_hash("IsStrafing");
 constexpr int p_vertical = Animator::string_to_hash("VerticalVelocity");
-constexpr int p_blocking = Animator::string_to_hash("Blocking");
 
 Vector3 flat(const Vector3& v) { return Vector3{v.x, 0.0f, v.z}; }
 
@@ -303,7 +302,6 @@ void ThirdPersonController::update_animator(float dt) {
     if (a->has_parameter(p_crouching)) a->set_bool(p_crouching, is_crouching);
     if (a->has_parameter(p_strafing)) a->set_bool(p_strafing, is_strafing);
     if (a->has_parameter(p_vertical)) a->set_float(p_vertical, vertical_speed_);
-    if (a->has_parameter(p_blocking)) a->set_bool(p_blocking, is_blocking);
 }
 
 }  // namespace engine

@@ -163,56 +163,5 @@ TEST_F(ActionsTest, LosingTheTargetEndsTheStrafe) {
     EXPECT_EQ(w.log().count("Heroine: lock-on lost"), 1);
 }
 
-/// Hears the messages the kit sends its character's object.
-class Listener : public Behaviour {
-public:
-    int attacks = 0;
-    std::vector<Object*> pickups;
-    void AttackPressEvent() { ++attacks; }
-    void SetWeaponHandler(const Ref<Component>& item) { pickups.push_back(item.get()); }
-    static void reflect(Registry<Listener>& r) {
-        r.op("AttackPressEvent", &Listener::AttackPressEvent).op("SetWeaponHandler", &Listener::SetWeaponHandler);
-    }
-};
-
-/// A sword lying in the world.
-class Sword : public Behaviour, public ICollectableMelee, public IMeleeWeapon {
-public:
-    std::string msg = "Pick up Weapon";
-    const std::string& pickup_message() const override { return msg; }
-    const IMeleeWeapon* collectable_weapon() const override { return this; }
-    const IMeleeShield* collectable_shield() const override { return nullptr; }
-    Component& collectable_component() override { return *this; }
-    bool melee_active() const override { return false; }
-    const HitProperties& melee_hit_properties() const override { return props; }
-    int32_t melee_damage_value() const override { return 40; }
-    int32_t melee_move_set() const override { return 1; }
-    float melee_stamina_cost() const override { return 30; }
-    float melee_stamina_recovery_delay() const override { return 1; }
-    HitProperties props;
-    static void reflect(Registry<Sword>&) {}
-};
-
-TEST_F(ActionsTest, AnItemNearbyIsOfferedAndTheButtonPicksItUp) {
-    floor();
-    RecordingHud& screen = hud();
-    ThirdPersonController& kit = heroine();
-    auto& listener = kit.game_object().add<Listener>();
-    GameObject& sword = w.create("Sword");
-    sword.set_tag("Weapon");
-    sword.transform().set_position({0, 0.5f, 0.8f});
-    auto& sphere = sword.add<SphereCollider>();
-    sphere.radius = 1.0f;
-    sphere.is_trigger = true;
-    auto& item = sword.add<Sword>();
-    steps(3);
-    EXPECT_EQ(screen.prompt, "Pick up Weapon (40 ATK)");
-    press("A");
-    EXPECT_EQ(listener.pickups, std::vector<Object*>{&item});
-    EXPECT_EQ(screen.prompt, "");
-    press("RB");
-    EXPECT_EQ(listener.attacks, 1);
-}
-
 }  // namespace
 }  // namespace engine

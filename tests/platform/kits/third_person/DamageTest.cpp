@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "KitFixture.h"
+#include "platform/kits/third_person/MeleeCombat.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
@@ -80,7 +81,10 @@ public:
 TEST_F(KitTest, ARaisedShieldStopsItsShareOfABlowFromTheFrontOnly) {
     floor();
     ThirdPersonController& kit = heroine();
+    kit.game_object().set_active(false);
     kit.game_object().add<Shield>();
+    kit.game_object().add<MeleeCombat>();
+    kit.game_object().set_active(true);
     GameObject& front = w.create("Front");
     front.transform().set_position({0, 0, 2});
     GameObject& back = w.create("Back");
