@@ -29,7 +29,8 @@ void register_player_types() {
     engine::component_type<FootStepTrigger>();
     engine::component_type<FootStepHandler>();
     engine::component_type<InstantiateStepMark>();
-    engine::reflect_enum<TemplateType>({{"ThirdPerson", TemplateType::ThirdPerson}, {"TopDown", TemplateType::TopDown}});
+    engine::reflect_enum<TemplateType>(
+        {{"ThirdPerson", TemplateType::ThirdPerson}, {"TopDown", TemplateType::TopDown}});
     engine::component_type<RagdollStandalone>();
 }
 

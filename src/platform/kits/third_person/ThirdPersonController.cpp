@@ -168,11 +168,6 @@ void ThirdPersonController::on_physics_step() {
             }
             if (lock_target_ && input_.change_target != 0 && tpCamera)
                 tpCamera->game_object().send_message(msg_change_target(), int32_t{input_.change_target}, Required::no);
-            if (a.Attack.use && input_.attack.pressed) game_object().send_message(msg_attack_press(), Required::no);
-            if (input_.drop.pressed) {
-                game_object().send_message("DropWeapon", Required::no);
-                game_object().send_message("DropShield", Required::no);
-            }
             if (a.Interact.use && input_.interact.pressed) interact();
             if (a.Roll.use && input_.roll.pressed && is_grounded && !attacking_ &&
                 current_stamina >= a.Roll.staminaCost) {

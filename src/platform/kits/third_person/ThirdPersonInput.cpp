@@ -71,8 +71,7 @@ void ThirdPersonInput::read(const Input& input) {
         scroll = device == InputDevice::MouseKeyboard ? sane(input.get_axis(scroll_), mouse_limit) : 0.0f;
     }
 
-    for (ActionButton* b : {&interact, &lock_on, &jump, &roll, &crouch, &sprint})
-        read_button(input, *b);
+    for (ActionButton* b : {&interact, &lock_on, &jump, &roll, &crouch, &sprint}) read_button(input, *b);
 
     // The next or previous target: the X and Z keys, or the right stick reaching an end.
     if (input.get_key_down(KeyCode::X)) change_target = 1;
@@ -84,15 +83,13 @@ void ThirdPersonInput::read(const Input& input) {
 }
 
 void ThirdPersonInput::consume() {
-    for (ActionButton* b : {&interact, &lock_on, &jump, &roll, &crouch, &sprint})
-        b->pressed = b->released = false;
+    for (ActionButton* b : {&interact, &lock_on, &jump, &roll, &crouch, &sprint}) b->pressed = b->released = false;
     change_target = 0;
 }
 
 void ThirdPersonInput::clear() {
     consume();
-    for (ActionButton* b : {&interact, &lock_on, &jump, &roll, &crouch, &sprint})
-        b->held = false;
+    for (ActionButton* b : {&interact, &lock_on, &jump, &roll, &crouch, &sprint}) b->held = false;
     move = look = Vector2{};
     scroll = 0.0f;
 }

@@ -15,6 +15,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/kits/figure/FigureModule.h"
 #include "platform/kits/figure/HumanoidFigure.h"
+#include "platform/kits/third_person/MeleeItems.h"
 #include "platform/kits/third_person/Ragdoll.h"
 #include "platform/kits/third_person/ThirdPersonCamera.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
@@ -25,7 +26,6 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/kits/third_person/MeleeItems.h"
 #include "support/TestWorld.h"
 
 namespace engine::kit_test {
@@ -81,8 +81,8 @@ public:
         register_figure_assets(w.assets());
         register_third_person_types();
         std::string error;
-        EXPECT_TRUE(w.assets().load_text(R"({"Figure": {"Humanoid": {"file": "figures/humanoid.json"}}})", "kit test",
-                                         error))
+        EXPECT_TRUE(
+            w.assets().load_text(R"({"Figure": {"Humanoid": {"file": "figures/humanoid.json"}}})", "kit test", error))
             << error;
     }
 

@@ -157,7 +157,10 @@ TEST_P(CrouchTest, SheCannotStandUpUnderACeilingAndStandsOnceOutOfIt) {
     ThirdPersonController& kit = heroine();
     kit.actionsController.Crouch.pressToCrouch = press_to_crouch;
     auto* mover = kit.game_object().get<CharacterMover>();
-    if (press_to_crouch) press("Y"); else hold("Y");
+    if (press_to_crouch)
+        press("Y");
+    else
+        hold("Y");
     steps();
     ASSERT_TRUE(kit.is_crouching);
     EXPECT_NEAR(mover->height, kit.crouch_height, 1e-4f);
@@ -167,7 +170,10 @@ TEST_P(CrouchTest, SheCannotStandUpUnderACeilingAndStandsOnceOutOfIt) {
     ASSERT_LT(kit.transform().position().z, 4.5f);
     stick(0.0f, 0.0f);
     steps(5);
-    if (press_to_crouch) press("Y"); else hold("Y", false);
+    if (press_to_crouch)
+        press("Y");
+    else
+        hold("Y", false);
     steps(5);
     EXPECT_TRUE(kit.is_crouching);
     EXPECT_EQ(w.log().count("Heroine: cannot stand up here"), 1);
