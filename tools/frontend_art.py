@@ -329,7 +329,10 @@ def fighter(name, skin, hair, jacket, weapon, long_hair=False):
     # neck and head
     d.rectangle((122 * S, 200 * S, 158 * S, 260 * S), fill=skin + (255,))
     if long_hair:
-        d.rounded_rectangle((78 * S, 90 * S, 202 * S, 280 * S), 60 * S, fill=hair + (255,))
+        # Behind the head, and down past the shoulders at both sides; the neck stays clear.
+        d.rounded_rectangle((78 * S, 90 * S, 202 * S, 210 * S), 56 * S, fill=hair + (255,))
+        d.rounded_rectangle((76 * S, 150 * S, 110 * S, 292 * S), 16 * S, fill=hair + (255,))
+        d.rounded_rectangle((170 * S, 150 * S, 204 * S, 292 * S), 16 * S, fill=hair + (255,))
     d.ellipse((86 * S, 80 * S, 194 * S, 222 * S), fill=skin + (255,), outline=INK, width=3 * S)
     d.chord((82 * S, 70 * S, 198 * S, 180 * S), 180, 360, fill=hair + (255,))
     # eyes and brows

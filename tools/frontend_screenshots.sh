@@ -11,7 +11,12 @@ shot() {  # NAME FRAMES [ARGS...]: with a run script NAME.run when there is one
   local name=$1 frames=$2; shift 2
   local script=()
   [ -f "$out/$name.run" ] && script=(--script "$out/$name.run")
-  "$game" --window 1280x720 --data-dir "$(mktemp -d)" "${script[@]}" "$@" --frames "$frames" \
+  # The screens themselves: the local ad SDK fills no ad here, so no banner or full-screen ad covers them
+  # (whether one has loaded by a frame depends on the machine's speed, the SDK counting real seconds).
+  local data
+  data=$(mktemp -d)
+  echo '{"ads": {"fill_rate": 0}}' >"$data/sdk_settings.json"
+  "$game" --window 1280x720 --data-dir "$data" "${script[@]}" "$@" --frames "$frames" \
     --screenshot "$out/$name.png" >/dev/null 2>&1
 }
 shot frontend-consent 30
