@@ -279,8 +279,9 @@ def main_menu_scene():
            ("exit", "EXIT", "Exit_btn", None, "ExitButton")]
     for i, (id, words, op, event, name) in enumerate(row):
         calls = [call("menu", "MainMenu_Script", op)] + ([relay(event)] if event else [])
+        # Back on the main panel asks whether to leave, as a phone's back button does on a game's first screen.
         big_button(s, id, "main_panel", words, (-255 + i * 170, -250), calls, size=(160, 60), sprite="ButtonDark",
-                   color=CREAM, font=20, name=name)
+                   color=CREAM, font=20, name=name, back=(op == "Exit_btn"))
 
     # Exit confirmation.
     s.add("exit_panel", "Exit_Panel", parent=c, active=False, components=[

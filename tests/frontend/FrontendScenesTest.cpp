@@ -103,7 +103,7 @@ TEST_F(FrontendScenesTest, TheModeTheRemoteValueNamesIsListedFirst) {
     EXPECT_GT(top("StoryModeButton"), top("LevelsModeButton"));
 }
 
-TEST_F(FrontendScenesTest, BackLeavesTheArmoryAndTheModeSelectionAPanelAtATime) {
+TEST_F(FrontendScenesTest, BackGoesAPanelAtATimeAndOnTheMainPanelAsksWhetherToLeave) {
     // Escape (a gamepad's Start) clicks the Back button of the panel on top.
     s.w.prefs().set_int("TermsShown", 1);
     ASSERT_TRUE(s.w.scenes().load_scene_now("Mainmenue"));
@@ -119,6 +119,14 @@ TEST_F(FrontendScenesTest, BackLeavesTheArmoryAndTheModeSelectionAPanelAtATime) 
     ASSERT_TRUE(events->go_back());
     EXPECT_FALSE(s.find("ModeSelection"));
     EXPECT_TRUE(s.find("MainManue_Panel"));
+    // On the main panel back asks whether to leave; once more answers no.
+    ASSERT_TRUE(events->go_back());
+    EXPECT_TRUE(s.find("Exit_Panel"));
+    EXPECT_FALSE(s.find("MainManue_Panel"));
+    ASSERT_TRUE(events->go_back());
+    EXPECT_FALSE(s.find("Exit_Panel"));
+    EXPECT_TRUE(s.find("MainManue_Panel"));
+    EXPECT_FALSE(s.w->quit_requested());
 }
 
 }  // namespace
