@@ -234,8 +234,7 @@ void BrawlEnemyScripts::DisableColliders() {
 
 void BrawlEnemyScripts::SetReaction(int32_t HIT_ID, const std::string& AttackOrigin, const std::string& OriginTag) {
     enemyHealth -= playerAttackDamage;
-    engine::log_info("{} hit by {}: damage {}, reaction {}, health {}", name(), AttackOrigin, playerAttackDamage,
-                     HIT_ID, enemyHealth);
+    engine::log_info("{} takes {} damage (reaction {}), health {}", name(), playerAttackDamage, HIT_ID, enemyHealth);
     if (enemyHealth > 0) {
         if (anim) anim->set_int(kHIT_ID, HIT_ID);
     } else if (!isDead) {

@@ -125,8 +125,7 @@ void BrawlPlayerScripts::SetReaction(int32_t ATK_ID, const std::string& AttackOr
         engine::log_info("Setting Reaction: {}---Origin: {}", ATK_ID, AttackOrigin);
         engine::log_info("EnemyAttack Damage: {}", enemyAttackDamage);
     }
-    engine::log_info("{} hit by {}: damage {}, reaction {}, health {}", name(), AttackOrigin, enemyAttackDamage, ATK_ID,
-                     health);
+    engine::log_info("{} takes {} damage (reaction {}), health {}", name(), enemyAttackDamage, ATK_ID, health);
     if (!anim) return;
     if (health <= 0) {
         isDead = true;

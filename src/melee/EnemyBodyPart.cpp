@@ -48,6 +48,8 @@ void EnemyBodyPart::on_trigger_enter(engine::Collider& other) {
         if (other.name() != blow.collider) continue;
         if (blow.firstLine) engine::log_info("{}", blow.firstLine);
         other.set_enabled(false);
+        engine::log_info("{} strikes {} with {}", other.transform().root().game_object().name(), rootParent->name(),
+                         other.name());
         rootParent->SetReaction(blow.hitId, other.name(), other.tag());
         PlaySound(blow.sound);
         return;

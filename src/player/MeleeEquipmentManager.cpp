@@ -24,6 +24,12 @@ const engine::MessageName& TakeDamageMessage() {
     return name;
 }
 
+bool AnswersTakeDamage(const engine::GameObject& o) {
+    for (const auto& c : o.components())
+        if (c->type().op(TakeDamageMessage())) return true;
+    return false;
+}
+
 const char* VolumeName(engine::HitBoxType volume) {
     switch (volume) {
         case engine::HitBoxType::Top:
@@ -113,8 +119,10 @@ void MeleeEquipmentManager::TryApplyDamage(engine::Collider& other, engine::Dama
     damage.recoil_id = currentRecoilLevel;
     auto& hit = volume == engine::HitBoxType::Top ? hitTopColliders : hitCenterColliders;
     if (std::any_of(hit.begin(), hit.end(), [&](const auto& c) { return c.get() == &other; })) return;
-    engine::log_info("Melee hit: {} -> {} ({} of {}): damage {}, recoil {}", name(), other.name(), VolumeName(volume),
-                     currentMeleeWeapon->name(), damage.value, damage.recoil_id);
+    // Said only for a body that takes melee damage records: a brawler counts blows by its own rules.
+    if (AnswersTakeDamage(other.game_object()))
+        engine::log_info("{} hits {} with the {} of {}: damage {}, recoil {}", name(), other.name(), VolumeName(volume),
+                         currentMeleeWeapon->name(), damage.value, damage.recoil_id);
     hit.emplace_back(&other);
     other.game_object().send_message(TakeDamageMessage(), damage, engine::Required::no);
 }

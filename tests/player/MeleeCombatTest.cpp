@@ -104,6 +104,19 @@ TEST_F(MeleeCombatTest, ByAnItemThePromptShowsAndInteractPicksItUp) {
     EXPECT_FALSE(manager->currentMeleeWeapon);
 }
 
+TEST_F(MeleeCombatTest, StandingByTwoItemsEachPressPicksOneUp) {
+    CollectableMelee& s = sword({0.3f, 0, 0.5f});
+    tw.step(2, 0.02f);
+    CollectableMelee& sh = shield({-0.3f, 0, 0.5f});
+    tw.step(2, 0.02f);
+    ASSERT_EQ(combat->nearby_item(), &sh) << "the one she came to last";
+    tap("A");
+    EXPECT_EQ(manager->currentCollectableShield.get(), &sh);
+    EXPECT_EQ(combat->nearby_item(), &s);
+    tap("A");
+    EXPECT_EQ(manager->currentCollectableWeapon.get(), &s);
+}
+
 TEST_F(MeleeCombatTest, WalkingAwayFromAnItemForgetsIt) {
     CollectableMelee& s = sword({0, 0, 0.5f});
     tw.step(2, 0.02f);

@@ -111,6 +111,9 @@ protected:
         o.transform().set_position(at);
         o.add<engine::PhysicsBody>();
         o.add<engine::BoxCollider>().size = {0.6f, 0.6f, 0.05f};
+        auto& sphere = o.add<engine::SphereCollider>();
+        sphere.is_trigger = true;
+        sphere.radius = 1.0f;
         o.add<MeleeShield>();
         CollectableMelee& c = o.add<CollectableMelee>();
         c.handler = "handler@Shield";

@@ -94,32 +94,50 @@ void MeleeCombat::on_update() {
         face_nearest_enemy();
         game_object().send_message(M().attack, Required::no);
     }
-    if (nearby_component_ && input->get_button_down(interact_)) {
-        const Ref<Component> item = &nearby_->collectable_component();
-        game_object().send_message(nearby_->collectable_shield() ? M().shield : M().weapon, item, Required::no);
-        nearby_ = nullptr;
-        nearby_component_ = nullptr;
-        hide_prompt();
+    if (input->get_button_down(interact_)) {
+        if (ICollectableMelee* item = nearby_item()) {
+            const Ref<Component> request = &item->collectable_component();
+            forget(request.get());
+            game_object().send_message(item->collectable_shield() ? M().shield : M().weapon, request, Required::no);
+            if (ICollectableMelee* next = nearby_item())
+                show_prompt(melee_pickup_prompt(*next));
+            else
+                hide_prompt();
+        }
     }
     if (input->get_button_down(drop_weapon_)) game_object().send_message(M().dropWeapon, Required::no);
     if (input->get_button_down(drop_shield_)) game_object().send_message(M().dropShield, Required::no);
+}
+
+ICollectableMelee* MeleeCombat::nearby_item() const {
+    // The item she came to last is offered first.
+    for (auto it = nearby_.rbegin(); it != nearby_.rend(); ++it)
+        if (Component* c = it->get()) return dynamic_cast<ICollectableMelee*>(c);
+    return nullptr;
+}
+
+void MeleeCombat::forget(const Component* item) {
+    std::erase_if(nearby_, [item](const Ref<Component>& c) { return !c || c.get() == item; });
 }
 
 void MeleeCombat::on_trigger_enter(Collider& other) {
     if (!other.compare_tag(kItemTag)) return;
     auto* item = other.game_object().get_in_parent<ICollectableMelee>();
     if (!item) return;
-    nearby_ = item;
-    nearby_component_ = &item->collectable_component();
+    forget(&item->collectable_component());
+    nearby_.emplace_back(&item->collectable_component());
     show_prompt(melee_pickup_prompt(*item));
 }
 
 void MeleeCombat::on_trigger_exit(Collider& other) {
-    if (!nearby_component_ || !other.compare_tag(kItemTag)) return;
-    if (other.game_object().get_in_parent<ICollectableMelee>() != nearby_) return;
-    nearby_ = nullptr;
-    nearby_component_ = nullptr;
-    hide_prompt();
+    if (!other.compare_tag(kItemTag)) return;
+    auto* item = other.game_object().get_in_parent<ICollectableMelee>();
+    if (!item) return;
+    forget(&item->collectable_component());
+    if (ICollectableMelee* next = nearby_item())
+        show_prompt(melee_pickup_prompt(*next));
+    else
+        hide_prompt();
 }
 
 void MeleeCombat::face_nearest_enemy() {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -50,8 +51,8 @@ public:
     /// A blow on her guard: the block reaction, and the attacker recoils when her shield breaks
     /// attacks. Answers the part of `damage` that gets through the shield.
     int32_t take_on_guard(const Transform& attacker, int32_t damage);
-    /// The item she stands by (null when none).
-    ICollectableMelee* nearby_item() const { return nearby_; }
+    /// The item she stands by (the one she came to last), or null.
+    ICollectableMelee* nearby_item() const;
 
     void TriggerRecoil(int32_t recoilId);
 
@@ -69,14 +70,15 @@ private:
     void show_prompt(const std::string& text);
     void hide_prompt();
     void face_nearest_enemy();
+    void forget(const Component* item);
 
     Ref<Animator> animator_;
     Ref<ThirdPersonHud> hud_;
     Input::ButtonId attack_, defense_, interact_, drop_weapon_, drop_shield_;
     IMeleeCarrier* carrier_ = nullptr;
     Ref<Component> carrier_component_;
-    ICollectableMelee* nearby_ = nullptr;
-    Ref<Component> nearby_component_;
+    /// The items whose pick-up spheres she stands in, in the order she came to them.
+    std::vector<Ref<Component>> nearby_;
 };
 
 }  // namespace engine
