@@ -105,11 +105,10 @@ TEST_F(MeleeCombatTest, ByAnItemThePromptShowsAndInteractPicksItUp) {
 }
 
 TEST_F(MeleeCombatTest, StandingByTwoItemsEachPressPicksOneUp) {
-    CollectableMelee& s = sword({0.3f, 0, 0.5f});
+    CollectableMelee& s = sword({0.5f, 0, 0.5f});
+    CollectableMelee& sh = shield({-0.3f, 0, 0.3f});
     tw.step(2, 0.02f);
-    CollectableMelee& sh = shield({-0.3f, 0, 0.5f});
-    tw.step(2, 0.02f);
-    ASSERT_EQ(combat->nearby_item(), &sh) << "the one she came to last";
+    ASSERT_EQ(combat->nearby_item(), &sh) << "the nearer one";
     tap("A");
     EXPECT_EQ(manager->currentCollectableShield.get(), &sh);
     EXPECT_EQ(combat->nearby_item(), &s);

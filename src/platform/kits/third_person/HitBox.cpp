@@ -27,6 +27,8 @@ void HitBox::link(Component& weapon_component, const IMeleeWeapon& weapon, HitBo
 
 void HitBox::report(Collider& other) {
     if (!weapon_component_ || !weapon_->melee_active()) return;
+    // The one who swings the blade is neither its target nor a wall.
+    if (&other.transform().root() == &transform().root()) return;
     const HitProperties& props = weapon_->melee_hit_properties();
     const auto& tags = props.hitDamageTags;
     const bool damages = tags.empty() || std::any_of(tags.begin(), tags.end(),

@@ -4,7 +4,8 @@
 //
 // A contact reports on the step it begins and on every step it lasts while the weapon is active,
 // so a blade already resting against a body when the window opens still lands; the carrier
-// counts one hit per body and volume and window. It is sent upward from the volume (to the
+// counts one hit per body and volume and window. Colliders of the carrier herself do not count. It
+// is sent upward from the volume (to the
 // weapon, the hand, the carrier):
 //   - "OnDamageHit" when the touched body's tag is one of the weapon's hitDamageTags (or the list
 //     is empty);

@@ -64,13 +64,20 @@ void MeleeCombat::set_int(int id, int value) {
 
 void MeleeCombat::on_start() { hud_ = world().find_object_of_type<ThirdPersonHud>(); }
 
-void MeleeCombat::show_prompt(const std::string& text) {
+void MeleeCombat::update_prompt() {
+    // Once a frame, so that an item settling in the world (it leaves its sphere and enters it again
+    // within a step) does not flicker the prompt.
+    ICollectableMelee* item = nearby_item();
+    Component* shown = item ? &item->collectable_component() : nullptr;
+    if (shown == prompted_.get()) return;
+    prompted_ = shown;
+    if (!item) {
+        if (hud_) hud_->DisableSprite();
+        return;
+    }
+    const std::string text = melee_pickup_prompt(*item);
     log_info("{} by an item: {}", name(), text);
     if (hud_) hud_->EnableSprite(text);
-}
-
-void MeleeCombat::hide_prompt() {
-    if (hud_) hud_->DisableSprite();
 }
 
 void MeleeCombat::on_update() {
@@ -85,11 +92,15 @@ void MeleeCombat::on_update() {
     set_int(kMoveSet, shield ? shield->shield_move_set() : weapon ? weapon->melee_move_set() : 0);
     const bool guard = input && shield && input->get_button(defense_);
     if (guard != isBlocking) {
+        if (guard) face_nearest_enemy();
         isBlocking = guard;
         set_bool(kBlocking, guard);
         log_info("{} {}", name(), guard ? "raises her guard" : "lowers her guard");
     }
-    if (!input) return;
+    if (!input) {
+        update_prompt();
+        return;
+    }
     if (input->get_button_down(attack_)) {
         face_nearest_enemy();
         game_object().send_message(M().attack, Required::no);
@@ -99,45 +110,54 @@ void MeleeCombat::on_update() {
             const Ref<Component> request = &item->collectable_component();
             forget(request.get());
             game_object().send_message(item->collectable_shield() ? M().shield : M().weapon, request, Required::no);
-            if (ICollectableMelee* next = nearby_item())
-                show_prompt(melee_pickup_prompt(*next));
-            else
-                hide_prompt();
         }
     }
     if (input->get_button_down(drop_weapon_)) game_object().send_message(M().dropWeapon, Required::no);
     if (input->get_button_down(drop_shield_)) game_object().send_message(M().dropShield, Required::no);
+    update_prompt();
 }
 
 ICollectableMelee* MeleeCombat::nearby_item() const {
-    // The item she came to last is offered first.
-    for (auto it = nearby_.rbegin(); it != nearby_.rend(); ++it)
-        if (Component* c = it->get()) return dynamic_cast<ICollectableMelee*>(c);
-    return nullptr;
+    // The nearest item is offered first.
+    ICollectableMelee* best = nullptr;
+    float best_distance = 0.0f;
+    const Vector3 here = transform().position();
+    for (const Nearby& n : nearby_) {
+        if (!n.item || n.overlaps <= 0) continue;
+        const float d = (n.item->transform().position() - here).sqr_magnitude();
+        if (best && d >= best_distance) continue;
+        best = dynamic_cast<ICollectableMelee*>(n.item.get());
+        best_distance = d;
+    }
+    return best;
 }
 
 void MeleeCombat::forget(const Component* item) {
-    std::erase_if(nearby_, [item](const Ref<Component>& c) { return !c || c.get() == item; });
+    std::erase_if(nearby_, [item](const Nearby& n) { return !n.item || n.item.get() == item; });
 }
 
+// Each of her colliders in an item's sphere reports on its own (her body, her hurt volumes that move
+// with the animation), so an item is by her while any of them is in its sphere.
 void MeleeCombat::on_trigger_enter(Collider& other) {
     if (!other.compare_tag(kItemTag)) return;
     auto* item = other.game_object().get_in_parent<ICollectableMelee>();
     if (!item) return;
-    forget(&item->collectable_component());
-    nearby_.emplace_back(&item->collectable_component());
-    show_prompt(melee_pickup_prompt(*item));
+    Component* c = &item->collectable_component();
+    for (Nearby& n : nearby_)
+        if (n.item.get() == c) {
+            ++n.overlaps;
+            return;
+        }
+    nearby_.push_back(Nearby{c, 1});
 }
 
 void MeleeCombat::on_trigger_exit(Collider& other) {
     if (!other.compare_tag(kItemTag)) return;
     auto* item = other.game_object().get_in_parent<ICollectableMelee>();
     if (!item) return;
-    forget(&item->collectable_component());
-    if (ICollectableMelee* next = nearby_item())
-        show_prompt(melee_pickup_prompt(*next));
-    else
-        hide_prompt();
+    for (Nearby& n : nearby_)
+        if (n.item.get() == &item->collectable_component()) --n.overlaps;
+    std::erase_if(nearby_, [](const Nearby& n) { return !n.item || n.overlaps <= 0; });
 }
 
 void MeleeCombat::face_nearest_enemy() {

@@ -6,7 +6,8 @@
 //   - the attack button turns her to the nearest enemy (tag "Enemy") within attackAssistRange that
 //     lies within attackAssistAngle of where she faces, and sends "AttackPressEvent" to her object
 //     (the game's fighter counts the combo);
-//   - while the defense button is held and she carries a shield she blocks ("Blocking");
+//   - while the defense button is held and she carries a shield she blocks ("Blocking"), turned to
+//     the nearest enemy as she raises her guard, as for an attack;
 //   - "MoveSet_ID" follows the shield she carries, else her weapon, else 0 (bare hands);
 //   - by a collectable item (its pick-up sphere on an object tagged "Weapon") the HUD shows the
 //     item's prompt; the interact button then sends "SetWeaponHandler" or "SetShieldHandler"
@@ -51,7 +52,7 @@ public:
     /// A blow on her guard: the block reaction, and the attacker recoils when her shield breaks
     /// attacks. Answers the part of `damage` that gets through the shield.
     int32_t take_on_guard(const Transform& attacker, int32_t damage);
-    /// The item she stands by (the one she came to last), or null.
+    /// The nearest of the items she stands by, or null.
     ICollectableMelee* nearby_item() const;
 
     void TriggerRecoil(int32_t recoilId);
@@ -67,8 +68,7 @@ public:
 private:
     void set_bool(int id, bool value);
     void set_int(int id, int value);
-    void show_prompt(const std::string& text);
-    void hide_prompt();
+    void update_prompt();
     void face_nearest_enemy();
     void forget(const Component* item);
 
@@ -77,8 +77,13 @@ private:
     Input::ButtonId attack_, defense_, interact_, drop_weapon_, drop_shield_;
     IMeleeCarrier* carrier_ = nullptr;
     Ref<Component> carrier_component_;
-    /// The items whose pick-up spheres she stands in, in the order she came to them.
-    std::vector<Ref<Component>> nearby_;
+    /// The items whose pick-up spheres she stands in, with how many of her colliders are inside.
+    struct Nearby {
+        Ref<Component> item;
+        int overlaps = 0;
+    };
+    std::vector<Nearby> nearby_;
+    Ref<Component> prompted_;  // the item whose prompt shows
 };
 
 }  // namespace engine

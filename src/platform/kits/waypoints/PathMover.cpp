@@ -1,5 +1,6 @@
 #include "platform/kits/waypoints/PathMover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -9,6 +10,9 @@
 
 namespace engine {
 namespace {
+
+// How far past its stopping distance an agent may stand and still count as arrived.
+constexpr float kStopSlack = 0.1f;
 
 float flat_distance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -127,8 +131,10 @@ void PathMover::on_update() {
     }
     const Vector3 waypoint = path->point(target_);
     Transform& t = transform();
-    if (steering_agent()) {
-        if (flat_distance(t.position(), waypoint) <= reach_distance) arrive();
+    if (NavMeshAgent* agent = steering_agent()) {
+        // An agent comes to rest its stopping distance short of where it was sent.
+        const float reach = std::max(reach_distance, agent->stopping_distance + kStopSlack);
+        if (flat_distance(t.position(), waypoint) <= reach) arrive();
         return;
     }
     const Vector3 here = t.position();

@@ -40,7 +40,8 @@ public:
     bool move_to_path = false;
     /// A plain transform faces where it goes.
     bool orient_to_path = true;
-    /// Metres (measured flat) within which an agent counts as having reached a waypoint.
+    /// Metres (measured flat) within which an agent counts as having reached a waypoint (at least
+    /// its stopping distance and a little more, since it comes to rest that far short).
     float reach_distance = 0.3f;
     /// Enabling the mover starts it along its path.
     bool play_on_enable = true;

@@ -226,6 +226,16 @@ TEST_F(AgentPathTest, SteersTheAgentFromWaypointToWaypoint) {
     EXPECT_EQ(agent->destination(), (Vector3{0, 0, 0}));
 }
 
+TEST_F(AgentPathTest, AnAgentThatStopsShortOfAWaypointStillGoesOn) {
+    PathMover& m = walker({0, 0, 0});
+    agent->stopping_distance = 1.0f;  // well beyond the mover's reach distance
+    ASSERT_TRUE(nav->rebuild());
+    WaypointPath& p = w.create_with<WaypointPath>("Patrol");
+    p.points = {{0, 0, 0}, {5, 0, 0}, {5, 0, 5}};
+    m.set_path(&p);
+    EXPECT_LT(frames_until([&] { return m.current_point() == 2; }), 1200);
+}
+
 TEST_F(AgentPathTest, PauseStopsTheAgentAndResumeSendsItBackToItsWaypoint) {
     PathMover& m = walker({0, 0, 0});
     ASSERT_TRUE(nav->rebuild());
