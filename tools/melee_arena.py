@@ -422,14 +422,17 @@ def arena():
                                          {"clip": "MeleeSlash", "name": "DaggerB"}, {"clip": "MeleeSlash", "name": "DaggerC"}])])
 
     # The heroine.
-    h = o.add("heroine", "Heroine", tag="Player", pos=[0, 0, 0], comps=[
-        comp("HumanoidFigure", figure="Humanoid", height=0.97,
+    # As the Heroine prefab has her, with the fighter's parts; her animator runs in the physics steps
+    # so that her fists, feet and blade are tested at every step of an attack.
+    h = o.add("heroine", "Heroine", tag="Player", layer=8, pos=[0, 0, 0], comps=[
+        comp("CharacterMover", radius=0.3, height=1.75, center=[0, 0.875, 0], stepOffset=0.35, slopeLimit=46,
+             skinWidth=0.03),
+        comp("HumanoidFigure", figure="Humanoid", girth=0.92, shoulderWidth=0.95,
              materials=[{"slot": s, "material": "Heroine" + s.capitalize()}
                         for s in ("skin", "top", "bottom", "shoes", "hair", "accent")]),
         comp("Animator", controller="Heroine", updateMode="AnimatePhysics"),
-        comp("PhysicsBody", isKinematic=True, useGravity=False),
-        comp("CapsuleCollider", radius=0.3, height=1.75, center=[0, 0.88, 0]),
         comp("ThirdPersonController"),
+        comp("Ragdoll"),
         comp("TimeOut", _id="combo_timer", timer=0.4),
         comp("BrawlPlayerScripts", timerClock=ref("combo_timer"),
              bodyParts=[ref("h_lfist"), ref("h_rfist"), ref("h_foot")],

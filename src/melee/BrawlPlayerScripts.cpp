@@ -141,6 +141,16 @@ void BrawlPlayerScripts::SetReaction(int32_t ATK_ID, const std::string& AttackOr
     anim->set_trigger(kReacting);
 }
 
+void BrawlPlayerScripts::OnUnblockedHit(int32_t damage) {
+    if (isDead) return;
+    health -= damage;
+    engine::log_info("{} takes {} damage from a weapon, health {}", name(), damage, health);
+    if (health <= 0) {
+        isDead = true;
+        engine::log_info("{} dies", name());
+    }
+}
+
 void BrawlPlayerScripts::EnableColliders() { Switch(bodyParts, true); }
 
 void BrawlPlayerScripts::DisableColliders() {
@@ -183,5 +193,6 @@ void BrawlPlayerScripts::reflect(engine::Registry<BrawlPlayerScripts>& r) {
         .op("OnStateExit", &BrawlPlayerScripts::OnStateExit)
         .op("EnableColliders", &BrawlPlayerScripts::EnableColliders)
         .op("DisableColliders", &BrawlPlayerScripts::DisableColliders)
-        .op("OnRevive", &BrawlPlayerScripts::OnRevive);
+        .op("OnRevive", &BrawlPlayerScripts::OnRevive)
+        .op("OnUnblockedHit", &BrawlPlayerScripts::OnUnblockedHit);
 }

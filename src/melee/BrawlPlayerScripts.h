@@ -83,6 +83,9 @@ public:
     void EnableColliders();
     /// Every striking volume off, the body's and the weapons'.
     void DisableColliders();
+    /// A blow the controller kit took and her shield did not stop (a weapon's damage record): it
+    /// costs fight health too, by its full value; the kit plays the reaction.
+    void OnUnblockedHit(int32_t damage);
     /// The controller kit brought her back: full fight health, no combo, no death.
     void OnRevive();
 

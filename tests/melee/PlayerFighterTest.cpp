@@ -180,6 +180,18 @@ TEST_F(BrawlWorld, ReviveInTheMiddleOfAComboStartsHerAfresh) {
     EXPECT_EQ(AtkId(f), 1001);
 }
 
+TEST_F(BrawlWorld, AWeaponBlowTheKitTookCostsFightHealthToo) {
+    BrawlPlayerScripts& f = heroine();
+    tw.step(30);
+    f.AttackPressEvent();  // in the middle of a combo: the kit's blows still count
+    f.game_object().send_message("OnUnblockedHit", int32_t{60});
+    EXPECT_EQ(f.health, 40);
+    f.game_object().send_message("OnUnblockedHit", int32_t{40});
+    EXPECT_TRUE(f.isDead);
+    tw.step();
+    EXPECT_TRUE(f.anim->get_bool("Dead"));
+}
+
 TEST_F(BrawlWorld, PlayerScriptBrawlMarksBareHandsAndTheLostFight) {
     BrawlPlayerScripts& f = heroine();
     auto& marker = f.game_object().add<PlayerScriptBrawl>();
