@@ -154,6 +154,22 @@ TEST_F(EnemyTest, ItAttacksAtMostEveryTwoSecondsAndNeverWhileSheAttacksOrIsDead)
     EXPECT_EQ(tw.log().count("Brawler attacks"), 3);
 }
 
+TEST_F(EnemyTest, MissingSceneDataIsSkippedWithOneLineNamingTheEnemy) {
+    BrawlEnemyScripts& lonely = enemy("Lonely", {0, 0, 5});  // no heroine made, so no player given
+    BrawlEnemyScripts& short_armed = enemy("ShortArmed", {3, 0, 5});
+    short_armed.bodyParts.resize(2);  // its punches are missing
+    tw.step(3);
+    EXPECT_EQ(tw.log().count("object \"Lonely\", BrawlEnemyScripts.player: no heroine given"), 1);
+    for (int i = 0; i < 3; ++i) {
+        short_armed.OnStateEnter(
+            engine::AnimatorStateInfo{0, 0, 0, 0.9f, 1, false, "Base Layer.EnemyAttacks.PunchCombo1"});
+        short_armed.OnStateExit(
+            engine::AnimatorStateInfo{0, 0, 0, 0.9f, 1, false, "Base Layer.EnemyAttacks.PunchCombo1"});
+    }
+    EXPECT_EQ(tw.log().count("object \"ShortArmed\", BrawlEnemyScripts.bodyParts[3]: no striking volume there"), 1);
+    EXPECT_FALSE(lonely.isDead);
+}
+
 TEST_F(EnemyTest, UpdateDamageReceivedByPlayerHandsItsDamageOver) {
     BrawlPlayerScripts& h = heroine();
     BrawlEnemyScripts& e = enemy("Brawler", {0, 0, 5});
