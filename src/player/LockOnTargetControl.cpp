@@ -16,6 +16,7 @@ void LockOnTargetControl::UpdateLockOn(bool value) {
         SetTarget();
     } else if (inTarget && !currentTarget()) {
         inTarget = false;
+        engine::log_info("lock-on: {} let go", name());
         game_object().send_message(kClearTargetLockOn, engine::Required::no);
     }
 }
