@@ -27,7 +27,7 @@
 // set-up when the fields leave them empty.
 //
 // Lines in the log, for the story of a run: "<name>: <Action> started" / "... finished" for
-// sprint, crouch, roll, jump, climb, jump over and the neck snap; "<name>: stamina spent" /
+// sprint, crouch, roll, jump, a fall, climb, jump over and the neck snap; "<name>: stamina spent" /
 // "<name>: stamina recovered"; "<name>: cannot stand up here"; "<name>: camera <state>";
 // "<name>: locked on <target>" / "<name>: lock-on lost"; "<name>: hit for <n>, health <h>";
 // "<name>: dead".
@@ -225,8 +225,9 @@ private:
     float input_magnitude_ = 0.0f;
     bool wants_crouch_ = false;
     bool stand_refused_ = false;
-    bool sprint_logged_ = false;
+    bool sprint_exhausted_ = false;
     bool airborne_logged_ = false;
+    bool falling_logged_ = false;
     bool attacking_ = false;
     bool dead_handled_ = false;
 

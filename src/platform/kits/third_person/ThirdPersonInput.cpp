@@ -76,8 +76,9 @@ void ThirdPersonInput::read(const Input& input) {
     // The next or previous target: the X and Z keys, or the right stick reaching an end.
     if (input.get_key_down(KeyCode::X)) change_target = 1;
     if (input.get_key_down(KeyCode::Z)) change_target = -1;
-    const float raw = input.get_axis_raw(pad_x_);
-    const bool at_end = std::fabs(raw) >= 1.0f;
+    // The stick's own value (a gamepad's right stick has no smoothing; the on-screen controls set it too).
+    const float raw = input.get_axis(pad_x_);
+    const bool at_end = std::isfinite(raw) && std::fabs(raw) >= 1.0f;
     if (at_end && !pad_at_end_) change_target = raw > 0.0f ? 1 : -1;
     pad_at_end_ = at_end;
 }

@@ -74,6 +74,8 @@ void ThirdPersonController::set_capsule_height(float height) {
     mover_->height = height;
     // The capsule keeps its feet where they are.
     mover_->center = Vector3{stand_center_.x, stand_center_.y - (stand_height_ - height) * 0.5f, stand_center_.z};
+    // The new capsule takes part at once, or this step's move would push the old one out of the floor.
+    if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->sync_transforms();
 }
 
 bool ThirdPersonController::room_to_stand() const {
@@ -141,8 +143,10 @@ void ThirdPersonController::locomotion(float dt) {
 
     // Speed: a half-way stick walks, a full one runs; sprint while the button is held, she moves
     // and stamina lasts.
-    const bool sprinting = sprint.use && input_.sprint.held && amount > 0.1f && is_grounded && !is_crouching &&
-                           !is_strafing && current_stamina > 0.0f && !scripted;
+    // A sprint that ran out of stamina stays over until the button is let go.
+    if (!input_.sprint.held) sprint_exhausted_ = false;
+    const bool sprinting = sprint.use && input_.sprint.held && !sprint_exhausted_ && amount > 0.1f && is_grounded &&
+                           !is_crouching && !is_strafing && current_stamina > 0.0f && !scripted;
     float target = 0.0f;
     if (scripted) {
         target = walk_speed * amount;
@@ -156,7 +160,10 @@ void ThirdPersonController::locomotion(float dt) {
         target = amount <= 0.5f ? walk_speed * amount / 0.5f
                                 : walk_speed + (run_speed - walk_speed) * (amount - 0.5f) / 0.5f;
     }
-    if (sprinting) spend_stamina(sprint.staminaCost, sprint.recoveryDelay);
+    if (sprinting) {
+        spend_stamina(sprint.staminaCost, sprint.recoveryDelay);
+        if (current_stamina <= 0.0f) sprint_exhausted_ = true;
+    }
     if (sprinting != is_sprinting) {
         is_sprinting = sprinting;
         log_action("Sprint", sprinting);
@@ -204,12 +211,18 @@ void ThirdPersonController::locomotion(float dt) {
     }
     if (is_grounded && !was_grounded) {
         if (airborne_logged_) log_action("Jump", false);
-        airborne_logged_ = false;
+        if (falling_logged_) log_action("Fall", false);
+        airborne_logged_ = falling_logged_ = false;
         vertical_speed_ = ground_stick;
     }
     if (!is_grounded && was_grounded && vertical_speed_ <= 0.0f) {
         // Walked off an edge: she falls from here.
         vertical_speed_ = 0.0f;
+    }
+    // A drop that lasts (not a step down) is a fall.
+    if (!is_grounded && !airborne_logged_ && !falling_logged_ && vertical_speed_ < falling_speed) {
+        falling_logged_ = true;
+        log_action("Fall", true);
     }
 }
 
