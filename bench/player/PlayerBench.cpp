@@ -1,18 +1,28 @@
-// What the third-person player's game pieces cost per headless frame: the camera following her
-// around a course of walls (eight wall rays per physics step), the lock-on holding a target with
-// its aim marker, the HUD fading its message, and a footstep every third of a second with its
-// sound object. Goal: these, with the kit's animator, under 0.1 ms per frame for one heroine.
+// What the third-person heroine costs per headless frame. BM_HeroinePieces: the camera following a
+// plain transform around a course of walls (eight wall rays per physics step), the lock-on holding a
+// target with its aim marker, the HUD fading its message, and a footstep every third of a second
+// with its sound object. BM_HeroineOnCourse: the whole heroine of the camera course as the game
+// loads it (her kit controller on its mover, the animator posing her figure, her feet reporting
+// steps, the camera, the lock-on, the HUD and the touch controls), running circles on the grass
+// under the look input. Goal: under 0.1 ms per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
+#include "melee/MeleeTypes.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/GameSession.h"
+#include "platform/app/Modules.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/kits/third_person/FootStepSurfacePlayer.h"
+#include "platform/kits/third_person/MeleeKit.h"
+#include "platform/kits/third_person/ThirdPersonKit.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/Camera.h"
@@ -22,6 +32,7 @@
 #include "player/AudioSurface.h"
 #include "player/HUDController.h"
 #include "player/LockOnTargetControl.h"
+#include "player/MeleeEquipmentTypes.h"
 #include "player/PlayerTypes.h"
 #include "player/TPCamera.h"
 
@@ -128,6 +139,42 @@ void BM_HeroinePieces(benchmark::State& state) {
     state.SetLabel("camera + lock-on + HUD + footsteps, per frame");
 }
 BENCHMARK(BM_HeroinePieces)->Unit(benchmark::kMicrosecond);
+
+void BM_HeroineOnCourse(benchmark::State& state) {
+    set_log_echo(false);
+    // The game's modules the heroine's scene data names: the kits, her melee states, the player pieces.
+    const std::vector<GameModule> modules = {{"kit_third_person", register_third_person_types, nullptr},
+                                             {"kit_third_person_melee", register_third_person_melee_types, nullptr},
+                                             {"melee_equipment", register_melee_equipment_types, nullptr},
+                                             {"melee", register_melee_types, nullptr},
+                                             {"player", register_player_types, install_player}};
+    CommandLine cl;
+    cl.headless = true;
+    cl.scene = "CameraCourse";
+    cl.data_dir = (std::filesystem::temp_directory_path() / "gs_bench_player").string();
+    int status = 0;
+    auto session = GameSession::start(cl, true, modules, status);
+    if (!session) {
+        state.SkipWithError("the camera course did not load");
+        return;
+    }
+    World& world = session->world();
+    GameObject* heroine = world.find("Heroine");
+    Input* input = world.system<Input>();
+    if (!heroine || !input) {
+        state.SkipWithError("no heroine or no input on the course");
+        return;
+    }
+    // Out on the open grass, running a circle of some 4.5 m under a steady turn of the view.
+    heroine->transform().set_position({6.0f, 0.0f, 10.0f});
+    input->set_virtual_axis("Vertical", 1.0f);
+    input->set_virtual_axis("Mouse X", 0.3f);
+    for (int i = 0; i < 600; ++i) world.step_frame(kFrame);
+    for (auto _ : state) world.step_frame(kFrame);
+    state.SetLabel("heroine, camera, lock-on, HUD, touch controls and footsteps, per frame");
+    session->shutdown();
+}
+BENCHMARK(BM_HeroineOnCourse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -41,6 +41,20 @@ TEST(TPCameraSetUp, WithoutTargetTheCameraNeverMoves) {
     EXPECT_EQ(rig.w->find("targetLookAt"), nullptr);
 }
 
+TEST(TPCameraSetUp, WithoutCameraStatesItSaysSoOnceAndStaysStill) {
+    CameraRig rig;
+    rig.cam->CameraStateList = std::make_shared<TPCameraListData>();
+    rig.cam->CameraStateList->tpCameraStates.clear();
+    rig.cameraObject->transform().set_position({1.0f, 2.0f, 3.0f});
+    rig.step(5);
+    rig.cam->ChangeState("Crouch", true);
+    rig.cam->ChangeState("Gallery", "Door", true);
+    rig.cam->RotateCamera(1.0f, 1.0f);
+    rig.step(5);
+    expect_near(rig.cameraObject->transform().position(), {1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(rig.w.log().count("object \"Camera\", TPCamera.CameraStateList: no camera states"), 1);
+}
+
 TEST(TPCameraSetUp, FollowsBehindHerShoulderLookingAhead) {
     CameraRig rig;
     rig.heroine->transform().set_position({2.0f, 0.0f, 0.0f});
