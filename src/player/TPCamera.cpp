@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
@@ -57,6 +58,7 @@ void TPCamera::Init() {
     // Without someone to follow the camera stays where the scene put it for good.
     if (!target) return;
     physics_ = world().system<engine::PhysicsWorld>();
+    input_ = world().system<engine::Input>();
     _camera = game_object().get<engine::Camera>();
     currentTarget = target;
     currentTargetPos = target->position() + Vector3{0.0f, offSetPlayerPivot, 0.0f};
@@ -217,6 +219,18 @@ void TPCamera::ClearTargetLockOn() {
 
 engine::Ray TPCamera::ScreenPointToRay(const Vector3& Point) const {
     return _camera ? _camera->screen_point_to_ray(Point) : engine::Ray();
+}
+
+// --- the mouse ------------------------------------------------------------------------------
+
+void TPCamera::on_update() {
+    if (!input_) return;
+    const bool playing = !GameConstants::isGamePaused && !GameConstants::GameOver && world().time().time_scale() > 0.0f;
+    if (input_->cursor_locked() != playing) input_->set_cursor_locked(playing);
+}
+
+void TPCamera::on_disable() {
+    if (input_) input_->set_cursor_locked(false);
 }
 
 // --- the physics step ----------------------------------------------------------------------

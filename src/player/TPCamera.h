@@ -27,6 +27,7 @@
 namespace engine {
 class Camera;
 class Collider;
+class Input;
 class LineRenderer;
 class PhysicsWorld;
 class World;
@@ -94,6 +95,9 @@ public:
 
     void on_start() override { Init(); }
     void on_physics_step() override;
+    /// Holds the mouse for looking round while she plays (not while the game is paused or over).
+    void on_update() override;
+    void on_disable() override;
 
     void Init();
     void ChangeState(const std::string& stateName, bool hasSmooth) override;
@@ -122,6 +126,7 @@ private:
     void DrawGizmos(const ClipPlanePoints& wallPoints, const ClipPlanePoints& heightPoints);
 
     engine::PhysicsWorld* physics_ = nullptr;
+    engine::Input* input_ = nullptr;
     /// The locked target's collider, whose centre the lock-on aims at.
     engine::Ref<engine::Collider> lockCollider_;
     /// The wall-check and height-check rays, drawn while showGizmos is on.

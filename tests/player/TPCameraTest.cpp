@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "gamestate/GameConstants.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
 #include "player/CameraRig.h"
 
 using engine::Quaternion;
@@ -328,4 +330,23 @@ TEST(TPCameraTargets, FollowsTheHipWhileSheIsARagdollAndHerRootAfter) {
     rig.cam->SetTarget(nullptr);
     rig.step();
     expect_near(rig.cam->cPos, {0.0f, 1.5f, 0.0f});
+}
+
+TEST(TPCameraMouse, HoldsTheMouseOnlyWhileSheIsPlayed) {
+    CameraRig rig;
+    engine::Input& input = engine::install_input(rig.w.world());
+    rig.step(2);
+    EXPECT_TRUE(input.cursor_locked());
+    GameConstants::isGamePaused = true;
+    rig.step();
+    EXPECT_FALSE(input.cursor_locked());
+    GameConstants::isGamePaused = false;
+    GameConstants::GameOver = true;
+    rig.step();
+    EXPECT_FALSE(input.cursor_locked());
+    GameConstants::GameOver = false;
+    rig.step();
+    EXPECT_TRUE(input.cursor_locked());
+    rig.cameraObject->set_active(false);
+    EXPECT_FALSE(input.cursor_locked());
 }

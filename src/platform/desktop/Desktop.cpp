@@ -201,6 +201,7 @@ struct Desktop::Impl {
     float mouse_x = -FLT_MAX, mouse_y = -FLT_MAX;
     bool mouse_held[3] = {};
     bool mouse_went_down[3] = {};
+    bool mouse_captured = false;  // relative mouse mode, asked for through Input::set_cursor_locked
     std::chrono::steady_clock::time_point frame_start = std::chrono::steady_clock::now();
 };
 
@@ -489,6 +490,13 @@ bool Desktop::run_frame(float dt) {
         debug_->queue_shapes(*world_, *renderer_);
         world_->step_frame(dt);
         p.painter.draw_world_canvases(*world_, *renderer_);
+        // The game holds the mouse for looking round; the debug view needs the pointer back.
+        const Input* input = world_->system<Input>();
+        const bool capture = input && input->cursor_locked() && !debug_->open();
+        if (capture != p.mouse_captured) {
+            SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+            p.mouse_captured = capture;
+        }
     } else {
         glViewport(0, 0, window_->pixel_width(), window_->pixel_height());
         glClearColor(0.1f, 0.1f, 0.1f, 1.0f);

@@ -106,6 +106,14 @@ public:
     void set_virtual_button(std::string_view name, bool down);
     void set_virtual_button(ButtonId id, bool down);
 
+    // --- the mouse cursor ------------------------------------------------------------
+    /// Asks the window to hold the mouse: the cursor is hidden and kept in the window, and the
+    /// mouse's motion keeps coming however far it moves (a mouse-look camera asks for it while
+    /// the player plays). Headless it is only a flag; the window lets go while its debug view
+    /// is open.
+    void set_cursor_locked(bool locked) { cursor_locked_ = locked; }
+    bool cursor_locked() const { return cursor_locked_; }
+
     /// The frame whose input is current (the world's frame number; 0 before the first).
     int64_t frame() const { return frame_; }
 
@@ -165,6 +173,7 @@ private:
     int64_t frame_ = 0;
     /// Between this frame's sampling and its end; virtual presses outside it belong to the next frame.
     bool frame_open_ = false;
+    bool cursor_locked_ = false;
 };
 
 }  // namespace engine
