@@ -17,6 +17,7 @@
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/kits/third_person/ThirdPersonCamera.h"
 #include "platform/math/Color.h"
 #include "platform/math/Ray.h"
@@ -27,7 +28,7 @@
 namespace engine {
 class Camera;
 class Collider;
-class Input;
+class EventSystem;
 class LineRenderer;
 class PhysicsWorld;
 class World;
@@ -95,7 +96,8 @@ public:
 
     void on_start() override { Init(); }
     void on_physics_step() override;
-    /// Holds the mouse for looking round while she plays (not while the game is paused or over).
+    /// Holds the mouse for looking round once the player clicks into the view, until the game is
+    /// paused or over or the back button is pressed.
     void on_update() override;
     void on_disable() override;
 
@@ -127,6 +129,8 @@ private:
 
     engine::PhysicsWorld* physics_ = nullptr;
     engine::Input* input_ = nullptr;
+    engine::Input::ButtonId backButton_;
+    engine::EventSystem* events_ = nullptr;
     /// The locked target's collider, whose centre the lock-on aims at.
     engine::Ref<engine::Collider> lockCollider_;
     /// The wall-check and height-check rays, drawn while showGizmos is on.

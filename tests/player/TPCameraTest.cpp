@@ -8,6 +8,11 @@
 #include "gamestate/GameConstants.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 #include "player/CameraRig.h"
 
 using engine::Quaternion;
@@ -332,21 +337,45 @@ TEST(TPCameraTargets, FollowsTheHipWhileSheIsARagdollAndHerRootAfter) {
     expect_near(rig.cam->cPos, {0.0f, 1.5f, 0.0f});
 }
 
-TEST(TPCameraMouse, HoldsTheMouseOnlyWhileSheIsPlayed) {
+TEST(TPCameraMouse, AClickIntoTheViewHoldsTheMouseUntilPauseOrTheBackButton) {
     CameraRig rig;
     engine::Input& input = engine::install_input(rig.w.world());
+    auto& script = input.add_backend<engine::ScriptedInput>();
+    rig.step(2);
+    EXPECT_FALSE(input.cursor_locked());  // the pointer is free until she is looked round with
+    const int64_t now = input.frame();
+    script.at(now + 1).move_mouse({640.0f, 360.0f}).press(engine::MouseButton::Left);
+    script.at(now + 2).release(engine::MouseButton::Left);
     rig.step(2);
     EXPECT_TRUE(input.cursor_locked());
+
     GameConstants::isGamePaused = true;
     rig.step();
     EXPECT_FALSE(input.cursor_locked());
     GameConstants::isGamePaused = false;
-    GameConstants::GameOver = true;
     rig.step();
+    EXPECT_FALSE(input.cursor_locked());  // back in play, it waits for the next click
+
+    script.at(input.frame() + 1).press(engine::MouseButton::Left);
+    script.at(input.frame() + 2).release(engine::MouseButton::Left).press_button("Start");
+    rig.step(2);
     EXPECT_FALSE(input.cursor_locked());
-    GameConstants::GameOver = false;
-    rig.step();
-    EXPECT_TRUE(input.cursor_locked());
-    rig.cameraObject->set_active(false);
+}
+
+TEST(TPCameraMouse, AClickOnTheHudLeavesThePointerFree) {
+    CameraRig rig;
+    engine::Input& input = engine::install_input(rig.w.world());
+    engine::install_ui(rig.w.world());
+    auto& script = input.add_backend<engine::ScriptedInput>();
+    engine::GameObject& hud = rig.w.create("HUD");
+    hud.add<engine::RectTransform>();
+    hud.add<engine::Canvas>();
+    engine::GameObject& button = rig.w.create("Button", &hud.transform());
+    button.add<engine::RectTransform>().stretch();
+    button.add<engine::Image>();
+    rig.step(2);
+    script.at(input.frame() + 1).move_mouse({640.0f, 360.0f}).press(engine::MouseButton::Left);
+    script.at(input.frame() + 2).release(engine::MouseButton::Left);
+    rig.step(2);
     EXPECT_FALSE(input.cursor_locked());
 }
