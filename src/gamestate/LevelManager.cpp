@@ -8,7 +8,6 @@
 #include "gamestate/GameEvents.h"
 #include "gamestate/SoundManager.h"
 #include "gamestate/StoredKeys.h"
-#include "levels/L6Script.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"

@@ -18,7 +18,6 @@ namespace engine {
 class ThirdPersonController;
 class Text;
 }  // namespace engine
-class L6Script;
 class SoundManager;
 
 class LevelManager : public engine::Behaviour {
@@ -49,7 +48,8 @@ public:
     /// The current level's start point: the first child of its level object.
     engine::Ref<engine::Transform> PlayerPosition;
     engine::Ref<SoundManager> SM;
-    engine::Ref<L6Script> L6;
+    /// The level-6 opening (the levels' L6Script), disabled in the scene; enabled when level 6 starts.
+    engine::Ref<engine::Behaviour> L6;
     /// The heroine has not been brought in yet.
     bool flag = true;
     /// Game over may still be declared: false once declared, true again after a revive.

@@ -5,7 +5,6 @@
 #include "gamestate/GamestateTypes.h"
 #include "gamestate/LevelManager.h"
 #include "gamestate/SoundManager.h"
-#include "levels/L6Script.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
@@ -83,7 +82,7 @@ LevelRig build_level_rig(LevelFlowWorld& w, const RigOptions& options) {
 
     engine::GameObject* controller = make("LevelManager");
     rig.lm = &controller->add<LevelManager>();
-    rig.l6 = &make("L6", controller)->add<L6Script>();
+    rig.l6 = &make("L6", controller)->add<LevelSixStandIn>();
     rig.l6->set_enabled(false);
 
     rig.levelParent = make("Levels");

@@ -24,13 +24,18 @@ class EventCapture;
 }
 }  // namespace engine
 class GameConstants;
-class L6Script;
 class LevelManager;
 class SdkSystem;
 class SoundManager;
 class WeaponBehavior;
 
 namespace levelflow_test {
+
+/// Stands where the level-6 script sits: the controller only enables it when level 6 starts.
+class LevelSixStandIn : public engine::Behaviour {
+public:
+    static void reflect(engine::Registry<LevelSixStandIn>&) {}
+};
 
 class LevelFlowWorld {
 public:
@@ -69,7 +74,7 @@ struct LevelRig {
     SoundManager* sm = nullptr;
     GameConstants* constants = nullptr;
     WeaponBehavior* gun = nullptr;
-    L6Script* l6 = nullptr;
+    LevelSixStandIn* l6 = nullptr;
     engine::ThirdPersonController* kit = nullptr;
     engine::FPSPlayerComponent* fps = nullptr;
 

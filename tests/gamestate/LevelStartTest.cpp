@@ -8,7 +8,6 @@
 #include "gamestate/GameConstants.h"
 #include "gamestate/LevelFlowWorld.h"
 #include "gamestate/LevelManager.h"
-#include "levels/L6Script.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/ui/Text.h"
 
