@@ -8,6 +8,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsScene.h"
@@ -45,6 +46,7 @@ void register_physics_types() {
     component_type<CharacterMover>();
     component_type<PhysicsBody>();
     component_type<CharacterJoint>();
+    component_type<HingeJoint>();
 }
 
 PhysicsWorld& install_physics(World& world) {

@@ -16,6 +16,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
 
@@ -116,7 +117,10 @@ PhysicsScene::PhysicsScene() {
 PhysicsScene::~PhysicsScene() {
     // Components leave before the world closes; whatever is left goes out of Bullet first.
     for (auto& joint : joints_) release_joint(*joint);
-    for (auto& joint : joints_) joint->joint->rec_ = nullptr;
+    for (auto& joint : joints_) {
+        if (joint->joint) joint->joint->rec_ = nullptr;
+        if (joint->hinge) joint->hinge->rec_ = nullptr;
+    }
     joints_.clear();
     for (auto& rec : colliders_) {
         if (rec->place == ColliderRec::Place::own && rec->object) world_->removeCollisionObject(rec->object.get());

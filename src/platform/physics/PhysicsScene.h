@@ -33,6 +33,7 @@ struct btOverlapFilterCallback;
 namespace engine {
 
 class CharacterJoint;
+class HingeJoint;
 class CharacterMover;
 class Collider;
 class Component;
@@ -151,15 +152,17 @@ struct BodyRec {
     float ccd_given = -1.0f;
 };
 
-/// A joint between two bodies (PhysicsJoints.cpp): its constraint exists while both take part.
+/// A joint (PhysicsJoints.cpp): its constraint exists while its bodies take part. One of the
+/// two joint components is set.
 struct JointRec {
     JointRec();
     ~JointRec();
 
     CharacterJoint* joint = nullptr;
+    HingeJoint* hinge = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     BodyRec* a = nullptr;  // the joint's own body
-    BodyRec* b = nullptr;  // the connected body
+    BodyRec* b = nullptr;  // the connected body (none for a hinge held to the world)
 };
 
 /// One trigger report waiting for delivery.
@@ -203,6 +206,8 @@ public:
     void remove_body(PhysicsBody& b);
     void add_joint(CharacterJoint& j);
     void remove_joint(CharacterJoint& j);
+    void add_joint(HingeJoint& j);
+    void remove_joint(HingeJoint& j);
     bool joint_holding(const JointRec& rec) const { return rec.constraint != nullptr; }
 
     /// Applies membership, ownership and shape changes (cheap when there are none).
@@ -284,6 +289,10 @@ public:
     /// Drops the constraints that hold `body` (before it leaves); they are made again when it is back.
     void release_joints_of(const BodyRec& body);
     void release_joint(JointRec& rec);
+    void add_joint_rec(std::unique_ptr<JointRec> rec);
+    void remove_joint_rec(JointRec* rec);
+    void connect_character_joint(JointRec& rec);
+    void connect_hinge(JointRec& rec);
 
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
