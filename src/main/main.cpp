@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         std::fputs(engine::command_line_usage().c_str(), stdout);
         return engine::exit_ok;
     }
-    if (!cl->headless && !cl->list_scenes && has_display()) {
+    // A replay plays back headless, whoever made the recording.
+    if (!cl->headless && !cl->list_scenes && cl->replay.empty() && has_display()) {
         // The window overlays the ads that the services' ad SDK puts on screen.
         engine::desktop::DesktopRunOptions options;
         options.find_ads = [](engine::World& w) -> engine::sdk::AdMediation* {

@@ -25,6 +25,7 @@ Application::~Application() { reap_handlers(); }
 
 void Application::quit() {
     log_info("application: quit requested");
+    if (listener_) listener_(AppEvent::quit);
     world_.request_quit();
 }
 
@@ -104,12 +105,14 @@ void Application::end_frame(World&) {
 void Application::set_paused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    if (listener_) listener_(paused ? AppEvent::pause : AppEvent::resume);
     world_.notify_app_pause(paused);
 }
 
 void Application::set_focused(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
+    if (listener_) listener_(focused ? AppEvent::gain_focus : AppEvent::lose_focus);
     world_.notify_app_focus(focused);
 }
 

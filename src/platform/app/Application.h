@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ struct AppSettings {
     /// The program that opens a page with the desktop's handler (found on PATH).
     std::string url_handler = "xdg-open";
 };
+
+/// What the platform tells a run from outside the game, for a listener (a recording).
+enum class AppEvent { pause, resume, lose_focus, gain_focus, quit };
 
 class Application : public System {
 public:
@@ -49,6 +53,9 @@ public:
     void set_focused(bool focused);
     bool focused() const { return focused_; }
 
+    /// Hears every quit request and change of pause or focus as it is made; empty removes it.
+    void set_listener(std::function<void(AppEvent)> listener) { listener_ = std::move(listener); }
+
     /// The user's data folder, made (0700) on first use; empty (with one log line) when it cannot be made.
     const std::filesystem::path& data_dir();
 
@@ -65,6 +72,7 @@ private:
     bool data_dir_ready_ = false;
     bool data_dir_failed_ = false;
     std::vector<pid_t> handlers_;  // URL handlers not yet reaped
+    std::function<void(AppEvent)> listener_;
 };
 
 /// The world's application, or nullptr.

@@ -31,7 +31,7 @@ std::string command_line_usage() {
     return "usage: golden-slate [--headless] [--frames N | --seconds S] [--seed K] [--scene NAME]\n"
            "                    [--data-dir DIR] [--list-scenes] [--window WxH] [--fullscreen]\n"
            "                    [--screenshot FILE.png] [--frame-time S] [--script FILE] [--assets DIR]\n"
-           "                    [--fps N]\n";
+           "                    [--fps N] [--bot] [--record FILE | --replay FILE] [--digest]\n";
 }
 
 std::optional<CommandLine> parse_command_line(const std::vector<std::string>& args, std::string& error) {
@@ -58,6 +58,14 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
             cl.list_scenes = true;
         } else if (a == "--fullscreen") {
             cl.fullscreen = true;
+        } else if (a == "--bot") {
+            cl.bot = true;
+        } else if (a == "--digest") {
+            cl.digest = true;
+        } else if (a == "--record" || a == "--replay") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            (a == "--record" ? cl.record : cl.replay) = *v;
         } else if (a == "--frames") {
             const std::string* v = value(i, a);
             int n = 0;
@@ -139,6 +147,20 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
     if (cl.frames && cl.seconds) {
         error = "--frames and --seconds cannot be used together";
         return std::nullopt;
+    }
+    // A replay takes its frames, its input and its start from the recording alone.
+    if (!cl.replay.empty()) {
+        const char* clash = !cl.record.empty()       ? "--record"
+                            : cl.bot                 ? "--bot"
+                            : !cl.script.empty()     ? "--script"
+                            : cl.frames              ? "--frames"
+                            : cl.seconds             ? "--seconds"
+                            : !cl.screenshot.empty() ? "--screenshot"
+                                                     : nullptr;
+        if (clash) {
+            error = fmt::format("--replay plays the recording alone; it cannot be used with {}", clash);
+            return std::nullopt;
+        }
     }
     // The run counts frames in an int: more than that is no run that ends.
     if (cl.seconds && static_cast<double>(*cl.seconds) / cl.frame_time >= static_cast<double>(INT_MAX)) {

@@ -24,6 +24,10 @@ struct CommandLine {
     std::string script;               // --script FILE: timed pause / focus / quit events (headless)
     std::string assets_dir;           // --assets DIR (default: the game's assets folder)
     std::optional<int> fps;           // --fps N: the window's frame cap (0: none; default: the display's rate)
+    std::string record;               // --record FILE: every input of the run, with its frame
+    std::string replay;               // --replay FILE: plays a recording back headless
+    bool bot = false;                 // --bot: the game's bot plays
+    bool digest = false;              // --digest: print the final state's digest
     bool show_help = false;
 };
 

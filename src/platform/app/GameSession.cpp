@@ -6,6 +6,9 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/PrefsSystem.h"
+#include "platform/app/RunRecorder.h"
+#include "platform/app/RunRecording.h"
+#include "platform/app/StateDigest.h"
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -56,7 +59,8 @@ bool load_catalogue(AssetCatalog& catalog, const std::filesystem::path& assets, 
 }
 
 std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool headless,
-                                                const std::vector<GameModule>& game_modules, int& exit_status) {
+                                                const std::vector<GameModule>& game_modules, int& exit_status,
+                                                const SessionHooks& hooks) {
     exit_status = exit_bad_data;
     reset_process_statics();
     for (const auto* list : {&engine_modules(), &game_modules})
@@ -67,10 +71,13 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool head
     s->world_ = std::make_unique<World>(WorldSettings{cl.seed});
     World& world = *s->world_;
     const std::filesystem::path assets = assets_folder(cl.assets_dir);
+    s->assets_folder_ = assets;
 
     s->app_ = &world.add_system<Application>(world, AppSettings{headless, cl.data_dir});
     const std::filesystem::path& data = s->app_->data_dir();
-    world.add_system<PrefsSystem>(data.empty() ? PrefStore::in_memory() : PrefStore::open_file(data / prefs_file_name));
+    world.add_system<PrefsSystem>(hooks.make_store ? hooks.make_store()
+                                  : data.empty()   ? PrefStore::in_memory()
+                                                   : PrefStore::open_file(data / prefs_file_name));
     s->assets_ = &world.add_system<AssetCatalog>(assets);
     s->scenes_ = &world.add_system<SceneManager>(world, assets);
     for (const GameModule& m : game_modules)
@@ -93,6 +100,20 @@ std::unique_ptr<GameSession> GameSession::start(const CommandLine& cl, bool head
         log_error("{}: the build list has no scenes", (assets / "build.json").string());
         return nullptr;
     }
+    const int first = cl.scene.empty() ? 0 : s->scenes_->build_index(cl.scene);
+    s->first_scene_ = first >= 0 ? s->scenes_->build_list()[static_cast<size_t>(first)].name : cl.scene;
+    if (hooks.before_first_scene && !hooks.before_first_scene(*s, exit_status)) return nullptr;
+    if (!cl.record.empty()) {
+        // Added after every other system, so that it sees each frame's input once it is sampled.
+        s->recorder_ = &world.add_system<RunRecorder>(world, cl.record);
+        if (!s->recorder_->ok()) {
+            log_error("--record: cannot write {}", cl.record);
+            exit_status = exit_bad_arguments;
+            return nullptr;
+        }
+        s->recorder_->begin(s->first_scene_, s->scene_data_digest(s->first_scene_), cl.seed);
+    }
+    s->print_digest_ = cl.digest || !cl.record.empty();
     const bool loaded = cl.scene.empty() ? s->scenes_->load_scene_now(0) : s->scenes_->load_scene_now(cl.scene);
     if (!loaded) return nullptr;  // the scene manager has logged why
     s->failed_loads_at_start_ = s->scenes_->failed_loads();
@@ -108,6 +129,21 @@ bool GameSession::finished() const {
 
 int GameSession::exit_status() const {
     return scenes_->failed_loads() > failed_loads_at_start_ ? exit_bad_data : exit_ok;
+}
+
+std::string GameSession::scene_data_digest(const std::string& scene) const {
+    const int index = scenes_->build_index(scene);
+    if (index < 0) return {};
+    const SceneEntry& entry = scenes_->build_list()[static_cast<size_t>(index)];
+    if (entry.file.empty()) return text_digest(entry.text);
+    return file_digest((assets_folder_ / entry.file).string());
+}
+
+void GameSession::end_run(int64_t frames) {
+    if (!print_digest_ && !recorder_) return;
+    const StateDigest digest = digest_state(*world_);
+    if (print_digest_) log_info("{}", digest.line());
+    if (recorder_) recorder_->finish(frames, digest);
 }
 
 void GameSession::shutdown() {

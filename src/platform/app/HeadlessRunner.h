@@ -6,6 +6,7 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Modules.h"
+#include "platform/app/RunDriver.h"
 
 namespace engine {
 
@@ -15,9 +16,12 @@ struct ScriptEvent;
 /// line is bad.
 bool read_run_script(const CommandLine& cl, std::vector<ScriptEvent>& events);
 
-/// Runs the game headless for --frames N or --seconds S (60 frames when neither is given),
-/// applying the --script events on the way. Answers the exit status: 0, 1 when scene data,
-/// the catalogue or the build list is bad (the message is in the log), 2 for a bad script.
-int run_headless(const CommandLine& cl, const std::vector<GameModule>& game_modules = {});
+/// Runs the game headless for --frames N or --seconds S (60 frames when neither is given; with a
+/// driver, until it is done), applying the --script events and the driver on the way; --replay
+/// plays a recording instead (ReplayRunner.h). Answers the exit status: 0, 1 when scene data,
+/// the catalogue or the build list is bad (the message is in the log), 2 for a bad script, or
+/// the driver's status.
+int run_headless(const CommandLine& cl, const std::vector<GameModule>& game_modules = {},
+                 const RunOptions& options = {});
 
 }  // namespace engine

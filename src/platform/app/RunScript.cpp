@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/PrefsSystem.h"
+#include "platform/app/RunRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -112,7 +113,7 @@ void ScriptPlayer::play_due(Application& app, World& world) {
 void ScriptPlayer::apply(const ScriptEvent& e, Application& app, World& world) {
     switch (e.kind) {
         case ScriptEvent::Kind::click:
-            if (!ui::click(world, e.target))
+            if (!run_click(world, e.target))
                 log_warning("run script: no clickable button on an active object named \"{}\"", e.target);
             break;
         case ScriptEvent::Kind::pause:
@@ -131,8 +132,8 @@ void ScriptPlayer::apply(const ScriptEvent& e, Application& app, World& world) {
             app.quit();
             break;
         case ScriptEvent::Kind::set_int:
-            if (PrefStore* store = prefs(world)) {
-                store->set_int(e.target, e.number);
+            if (prefs(world)) {
+                run_set_int(world, e.target, e.number);
                 log_info("run script: stored {} = {}", e.target, e.number);
             }
             break;

@@ -90,6 +90,7 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
     if (!session) return status;
     World& world = session->world();
     desktop->attach(world, options.find_ads ? options.find_ads(world) : nullptr);
+    std::unique_ptr<RunDriver> driver = options.run.make_driver ? options.run.make_driver(world) : nullptr;
     ScriptPlayer script(std::move(events));
     script.key_sink = [&](KeyCode key, bool down) { desktop->push_key(key, down); };
     // Screenshot runs step at the fixed frame time as fast as they can, like headless runs.
@@ -110,18 +111,22 @@ std::optional<int> run_desktop(const CommandLine& cl, const std::vector<GameModu
             if (ran == 0) dt = cl.frame_time;
         }
         script.play_due(session->app(), world);
+        if (driver) driver->before_frame(world);
+        if (world.quit_requested()) break;
         if (screenshot && ran + 1 == limit) desktop->capture_next_frame();
         if (!desktop->run_frame(dt)) break;
         ++ran;
         // A scene that fails to load leaves the current one running in the window (the debug
         // view shows why); the run still ends with the bad-data status.
-        if (world.quit_requested()) break;
+        if (world.quit_requested() || (driver && driver->finished())) break;
         if (cl.seconds && std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count() >= *cl.seconds)
             break;
         std::this_thread::sleep_until(pacer.next_start(std::chrono::steady_clock::now()));
     }
+    session->end_run(ran);
     session->shutdown();
     status = session->exit_status();
+    if (status == exit_ok && driver && driver->finished()) status = driver->exit_status();
 
     if (screenshot) {
         std::string write_error;

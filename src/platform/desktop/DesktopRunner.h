@@ -8,6 +8,7 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Modules.h"
+#include "platform/app/RunDriver.h"
 
 namespace engine {
 class World;
@@ -21,6 +22,8 @@ namespace engine::desktop {
 struct DesktopRunOptions {
     /// Finds the ad SDK whose ads the window overlays (the game's services own it); may be empty.
     std::function<sdk::AdMediation*(World&)> find_ads;
+    /// The run's driver (--bot), as the headless runner takes it.
+    RunOptions run;
 };
 
 /// Runs the game in a window until it is closed or the game quits (or for --frames N /

@@ -68,6 +68,7 @@ void Input::sample_input(World& world) {
     }
 
     for (auto& b : backends_) b->poll(frame_, devices_, *this);
+    if (tap_) tap_->devices_sampled(frame_, devices_);
 
     update_touches();
     const float dt = world.time().unscaled_delta_time();
@@ -311,12 +312,16 @@ bool Input::get_button_up(ButtonId id) const {
 
 void Input::set_virtual_axis(std::string_view name, float value) { set_virtual_axis(axis_id(name), value); }
 void Input::set_virtual_axis(AxisId id, float value) {
-    if (id.index < axes_.size()) axes_[id.index].virtual_value = value;
+    if (id.index >= axes_.size()) return;
+    AxisEntry& a = axes_[id.index];
+    if (tap_ && !frame_open_ && a.virtual_value != value) tap_->virtual_axis_set(frame_ + 1, a.name, value);
+    a.virtual_value = value;
 }
 
 void Input::add_virtual_axis_delta(std::string_view name, float delta) { add_virtual_axis_delta(axis_id(name), delta); }
 void Input::add_virtual_axis_delta(AxisId id, float delta) {
     if (id.index >= axes_.size()) return;
+    if (tap_ && !frame_open_ && delta != 0.0f) tap_->virtual_axis_added(frame_ + 1, axes_[id.index].name, delta);
     (frame_open_ ? axes_[id.index].virtual_delta : axes_[id.index].pending_delta) += delta;
 }
 
@@ -325,6 +330,7 @@ void Input::set_virtual_button(ButtonId id, bool down) {
     if (id.index >= buttons_.size()) return;
     ButtonEntry& b = buttons_[id.index];
     if (b.virtual_down == down) return;
+    if (tap_ && !frame_open_) tap_->virtual_button_set(frame_ + 1, b.name, down);
     b.virtual_down = down;
     (down ? b.virtual_down_frame : b.virtual_up_frame) = frame_open_ ? frame_ : frame_ + 1;
 }

@@ -23,6 +23,21 @@
 
 namespace engine {
 
+/// Sees the input a run takes in from outside its frames, so that a recording can give it back:
+/// the devices as the back ends reported them, and the named axes and buttons set between frames
+/// (by a run script, a bot, a test). Settings made inside a frame come from the game's own
+/// components (the on-screen controls) and are left out: a replay makes them again.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    /// After every back end has reported frame `frame`.
+    virtual void devices_sampled(int64_t frame, const DeviceState& devices) = 0;
+    /// A change made between frames; it counts in frame `frame`.
+    virtual void virtual_axis_set(int64_t frame, std::string_view name, float value) = 0;
+    virtual void virtual_axis_added(int64_t frame, std::string_view name, float delta) = 0;
+    virtual void virtual_button_set(int64_t frame, std::string_view name, bool down) = 0;
+};
+
 class Input final : public System {
 public:
     /// A name looked up once, for reads every frame without hashing the string.
@@ -117,6 +132,9 @@ public:
     /// The frame whose input is current (the world's frame number; 0 before the first).
     int64_t frame() const { return frame_; }
 
+    /// The one tap that sees this input (a recording); nullptr removes it.
+    void set_tap(InputTap* tap) { tap_ = tap; }
+
     void sample_input(World& world) override;
     void end_frame(World& world) override { frame_open_ = false; }
 
@@ -174,6 +192,7 @@ private:
     /// Between this frame's sampling and its end; virtual presses outside it belong to the next frame.
     bool frame_open_ = false;
     bool cursor_locked_ = false;
+    InputTap* tap_ = nullptr;
 };
 
 }  // namespace engine

@@ -321,6 +321,10 @@ std::string PrefStore::get_string(std::string_view key, std::string_view default
 
 bool PrefStore::has_key(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+void PrefStore::for_each(const std::function<void(const std::string& key, const Value& value)>& visit) const {
+    for (const auto& [key, value] : values_) visit(key, value);
+}
+
 template <class T, class V>
 void PrefStore::store(std::string_view key, V value) {
     const auto it = values_.find(key);

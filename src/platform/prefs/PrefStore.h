@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,6 +50,11 @@ public:
     void delete_key(std::string_view key);
     void delete_all();
 
+    /// A stored value as it is kept: one of the three types.
+    using Value = std::variant<int32_t, float, std::string>;
+    /// Every stored key, in key order.
+    void for_each(const std::function<void(const std::string& key, const Value& value)>& visit) const;
+
     /// Explicit save: commits pending writes now.
     void save();
     /// Commits the writes made since the last commit in one transaction; does nothing at all when
@@ -59,7 +65,6 @@ public:
 
 private:
     struct Database;
-    using Value = std::variant<int32_t, float, std::string>;
 
     explicit PrefStore(std::unique_ptr<Database> database);
 
