@@ -7,8 +7,8 @@
 #include "platform/app/PrefsSystem.h"
 #include "platform/app/RunRecording.h"
 #include "platform/app/StateDigest.h"
-#include "platform/core/Log.h"
 #include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputBackend.h"
@@ -111,9 +111,10 @@ int run_replay(const CommandLine& cl, const std::vector<GameModule>& game_module
         return exit_bad_arguments;
     }
     if (rec->build != this_build_id()) {
-        log_error("replay: {} was recorded by another build of the game (build {}; this one is {}), so it would not "
-                  "play the same run",
-                  cl.replay, rec->build, this_build_id());
+        log_error(
+            "replay: {} was recorded by another build of the game (build {}; this one is {}), so it would not "
+            "play the same run",
+            cl.replay, rec->build, this_build_id());
         return exit_bad_arguments;
     }
     if (!cl.scene.empty() && cl.scene != rec->scene) {

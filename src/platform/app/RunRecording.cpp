@@ -130,9 +130,9 @@ uint64_t fnv1a(std::string_view bytes) {
 }  // namespace
 
 std::string format_recording_header(const RunRecording& r) {
-    std::string out = fmt::format("{}\nbuild {}\nscene {}\nscene-data {}\nseed {}\nscreen {} {}\n", magic,
-                                  escape(r.build), escape(r.scene), escape(r.scene_data), r.seed, r.screen_width,
-                                  r.screen_height);
+    std::string out =
+        fmt::format("{}\nbuild {}\nscene {}\nscene-data {}\nseed {}\nscreen {} {}\n", magic, escape(r.build),
+                    escape(r.scene), escape(r.scene_data), r.seed, r.screen_width, r.screen_height);
     for (const auto& [key, value] : r.store) {
         if (const auto* i = std::get_if<int32_t>(&value)) {
             out += fmt::format("store int {} {}\n", escape(key), *i);

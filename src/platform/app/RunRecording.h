@@ -57,7 +57,7 @@ struct RunInput {
         lose_focus,
         gain_focus,
         quit,
-        check,         // digest: the state's digest after the frame
+        check,  // digest: the state's digest after the frame
     };
     int64_t frame = 0;
     Kind kind = Kind::dt;

@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/app/PrefsSystem.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/app/PrefsSystem.h"
 
 namespace engine {
 namespace {
@@ -102,8 +102,7 @@ void hash_value(Hasher& h, const TypeDesc& type, const void* v) {
         case ValueKind::Array: {
             const size_t n = type.array_size(v);
             h.pod(n);
-            for (size_t i = 0; i < n; ++i)
-                hash_value(h, *type.element, type.array_at(const_cast<void*>(v), i));
+            for (size_t i = 0; i < n; ++i) hash_value(h, *type.element, type.array_at(const_cast<void*>(v), i));
             break;
         }
         case ValueKind::Record:
@@ -124,8 +123,9 @@ uint64_t StateDigest::total() const {
 }
 
 std::string StateDigest::line() const {
-    return fmt::format("state digest {:016x} after {} frames ({:.2f} s): objects {:016x}, components {:016x}, store {:016x}",
-                       total(), frames, time, objects, components, store);
+    return fmt::format(
+        "state digest {:016x} after {} frames ({:.2f} s): objects {:016x}, components {:016x}, store {:016x}", total(),
+        frames, time, objects, components, store);
 }
 
 StateDigest digest_state(World& world) {

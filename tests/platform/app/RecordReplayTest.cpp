@@ -30,8 +30,8 @@ public:
         if (!input) return;
         Transform& t = transform();
         const float dt = world().time().delta_time();
-        t.set_local_position(t.local_position() + Vector3{input->get_axis("Horizontal") * dt, 0,
-                                                          input->get_key(KeyCode::W) ? dt : 0.0f});
+        t.set_local_position(t.local_position() +
+                             Vector3{input->get_axis("Horizontal") * dt, 0, input->get_key(KeyCode::W) ? dt : 0.0f});
         if (input->get_button_down("Jump")) {
             ++jumps;
             if (PrefStore* store = prefs(world())) store->set_int("jumps", jumps);
