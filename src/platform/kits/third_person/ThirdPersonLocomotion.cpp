@@ -45,11 +45,14 @@ Vector3 ThirdPersonController::move_direction() {
     }
     // A camera trigger that swings the view keeps her going the way she went, in the camera's
     // directions from before the change, until the stick is let go.
-    const std::string& request = cameraRequest.changeCameraState ? cameraRequest.cameraState : std::string();
+    static const std::string no_request;
+    const std::string& request = cameraRequest.changeCameraState ? cameraRequest.cameraState : no_request;
     const Vector2 stick = input_enabled ? input_.move : Vector2{};
     const bool held = stick.sqr_magnitude() >= 1e-6f;
-    if (request != kept_request_ && cameraRequest.keepDirection && held) keeping_direction_ = true;
-    kept_request_ = request;
+    if (request != kept_request_) {
+        if (cameraRequest.keepDirection && held) keeping_direction_ = true;
+        kept_request_ = request;  // only on a change: no copy per step
+    }
     if (!held) keeping_direction_ = false;
     if (!keeping_direction_) {
         kept_forward_ = forward;

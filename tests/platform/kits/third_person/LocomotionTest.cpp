@@ -29,6 +29,26 @@ TEST_F(KitTest, SheRunsTheWayTheCameraLooksAndTurnsToIt) {
     EXPECT_NEAR(flat(kit.velocity()).magnitude(), kit.walk_speed, 0.05f);
 }
 
+TEST_F(KitTest, ACameraTriggerThatKeepsDirectionKeepsHerGoingUntilTheStickIsLetGo) {
+    floor();
+    RecordingCamera& cam = camera(0.0f);
+    ThirdPersonController& kit = heroine();
+    stick(0.0f, 1.0f);
+    seconds(0.5f);
+    // A trigger swings the view a quarter turn while she runs.
+    kit.SetCameraStateRequest(CameraStateRequest{"Side", "", true, true, true});
+    cam.transform().set_rotation(Quaternion::euler(0, 90, 0));
+    seconds(0.5f);
+    EXPECT_NEAR(kit.velocity().z, kit.run_speed, 0.1f);
+    EXPECT_NEAR(kit.velocity().x, 0.0f, 0.1f);
+    // Let go and push again: now the stick follows the new view.
+    stick(0.0f, 0.0f);
+    steps(2);
+    stick(0.0f, 1.0f);
+    seconds(1.0f);
+    EXPECT_NEAR(kit.velocity().x, kit.run_speed, 0.1f);
+}
+
 TEST_F(KitTest, MoveInputOutOfRangeIsHeldToAFullStickOrIgnored) {
     floor();
     ThirdPersonController& kit = heroine();
