@@ -3,7 +3,8 @@
 // BM_HeroineOnHerCourse: the "ThirdPerson" course without its dummies, the heroine running in a
 // wide circle (the stick held forward while the view turns): her kit on its capsule, her figure
 // posed by her animator, her feet reporting steps to the surfaces, the camera following her past
-// the walls, the HUD and the lock-on. Goal: under 0.1 ms per frame.
+// the walls, the HUD and the lock-on, and her fighting side (combo timer, equipment, melee buttons).
+// Goal: under 0.1 ms per frame.
 //
 // BM_TwentyRagdollsFalling: twenty training dummies knocked down at once on a floor, timed per
 // physics step while they fall (bodies on every bone, held by joints). Goal: under 1 ms per step.
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "gamestate/GamestateTypes.h"
+#include "melee/MeleeTypes.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameSession.h"
 #include "platform/core/AssetCatalog.h"
@@ -25,6 +28,7 @@
 #include "platform/kits/third_person/Ragdoll.h"
 #include "platform/kits/third_person/ThirdPersonKit.h"
 #include "platform/physics/BoxCollider.h"
+#include "player/MeleeEquipmentTypes.h"
 #include "player/PlayerTypes.h"
 #include "support/TempFolder.h"
 
@@ -38,6 +42,9 @@ const std::vector<GameModule>& modules() {
     static const std::vector<GameModule> list = {
         {"kit_third_person", register_third_person_types, nullptr},
         {"kit_third_person_melee", register_third_person_melee_types, nullptr},
+        {"gamestate", register_gamestate_types, nullptr},
+        {"melee_equipment", register_melee_equipment_types, nullptr},
+        {"melee", register_melee_types, nullptr},
         {"player", register_player_types, install_player},
     };
     return list;
