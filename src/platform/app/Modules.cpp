@@ -15,7 +15,6 @@
 #include "platform/kits/virtual_input/VirtualInputModule.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsModule.h"
-#include "platform/render/Material.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
@@ -26,11 +25,7 @@ namespace engine {
 
 void register_base_asset_kinds(AssetCatalog& catalog) {
     register_audio_assets(catalog);
-    catalog.register_kind<Material>("Material", [](RecordRegistry<Material>& r) {
-        r.field("color", &Material::color)
-            .field("main_texture", &Material::main_texture)
-            .field("colors", &Material::colors);
-    });
+    register_render_assets(catalog);
     catalog.register_kind<Sprite>("Sprite");
     register_animation_assets(catalog);
     register_figure_assets(catalog);
