@@ -88,16 +88,18 @@ struct UiPainter::Impl {
     std::vector<PanelDraw> panel_draws;
     std::vector<std::pair<float, const Canvas*>> world_canvases;
 
+    TextMetrics text_metrics;  // fixed advances, as headless, until load_fonts
+
     ImFont* ui_font() const { return font ? font : ImGui::GetFont(); }
 
-    TextMetrics metrics() const {
-        TextMetrics m;
-        if (!font) return m;  // fixed advances, as headless
-        ImFont* f = font;
-        m.advance = [f](uint32_t cp, float size) {
+    void measure_with(ImFont* f) {
+        font = f;
+        text_metrics = {};
+        if (!f) return;
+        text_metrics.font = f;
+        text_metrics.advance = [f](uint32_t cp, float size) {
             return f->GetCharAdvance(static_cast<ImWchar>(cp)) * size / f->FontSize;
         };
-        return m;
     }
 
     // --- per canvas ---------------------------------------------------------------------
@@ -228,10 +230,9 @@ struct UiPainter::Impl {
         const float size = static_cast<float>(text.font_size);
         const float glyph = size * std::fabs(frame.scale.y) * k;
         const float drop = std::max(1.0f, glyph * 0.06f);
-        const TextMetrics m = metrics();
         const auto& links = text.links();
         ImFont* f = ui_font();
-        for (const GlyphBox& g : layout_text(shown, size, text.alignment, area, m)) {
+        for (const GlyphBox& g : text.layout(area, text_metrics)) {
             const uint32_t cp = code_point_at(shown, g.byte);
             if (cp == '\n' || cp == ' ') continue;
             bool linked = false;
@@ -390,13 +391,13 @@ void UiPainter::load_fonts() {
     if (std::filesystem::exists(ui_font_file, ec)) {
         // The debug view's widgets use the first font at 16 px; the game's texts the 32 px one.
         io.Fonts->AddFontFromFileTTF(ui_font_file, 16.0f);
-        impl_->font = io.Fonts->AddFontFromFileTTF(ui_font_file, ui_font_pixels);
+        impl_->measure_with(io.Fonts->AddFontFromFileTTF(ui_font_file, ui_font_pixels));
     } else {
         io.Fonts->AddFontDefault();
     }
 }
 
-TextMetrics UiPainter::metrics() const { return impl_->metrics(); }
+TextMetrics UiPainter::metrics() const { return impl_->text_metrics; }
 
 void UiPainter::release() {
     impl_->textures.release();

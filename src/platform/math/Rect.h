@@ -19,6 +19,8 @@ struct Rect {
     /// Half-open, [x, x_max) by [y, y_max): two rects that share an edge never both claim a
     /// point on it (a tap lands on one button, not two).
     bool contains(const Vector2& p) const { return p.x >= x && p.x < x_max() && p.y >= y && p.y < y_max(); }
+
+    bool operator==(const Rect&) const = default;
 };
 
 }  // namespace engine

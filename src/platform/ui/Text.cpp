@@ -20,6 +20,7 @@ void Text::refresh() const {
     parsed_once_ = true;
     parsed_rich_ = rich_text;
     parsed_from_ = text;
+    ++parse_count_;
     if (rich_text) {
         parsed_ = RichText::parse(text);
     } else {
@@ -52,13 +53,31 @@ const TextLink* Text::link_at(Vector2 screen_point, const TextMetrics& metrics) 
         return nullptr;
     const float sx = on_screen.width / area.width, sy = on_screen.height / area.height;
     const Vector2 p{area.x + (screen_point.x - on_screen.x) / sx, area.y + (screen_point.y - on_screen.y) / sy};
-    for (const GlyphBox& g : layout_text(visible_text(), static_cast<float>(font_size), alignment, area, metrics)) {
+    for (const GlyphBox& g : layout(area, metrics)) {
         if (!g.box.contains(p)) continue;
         for (const TextLink& link : links())
             if (g.byte >= link.begin && g.byte < link.end) return &link;
         return nullptr;
     }
     return nullptr;
+}
+
+const std::vector<GlyphBox>& Text::layout(const Rect& area, const TextMetrics& metrics) const {
+    refresh();
+    const bool same_font = metrics.font == laid_out_font_ && (metrics.font || !metrics.advance);
+    if (laid_out_parse_ == parse_count_ && laid_out_size_ == font_size && laid_out_alignment_ == alignment &&
+        laid_out_area_ == area && same_font && laid_out_line_height_ == metrics.line_height)
+        return glyphs_;
+    glyphs_ = layout_text(parsed_.visible, static_cast<float>(font_size), alignment, area, metrics);
+    laid_out_parse_ = parse_count_;
+    laid_out_size_ = font_size;
+    laid_out_alignment_ = alignment;
+    laid_out_area_ = area;
+    // Advances of an unnamed font are measured afresh every time.
+    laid_out_font_ = metrics.font;
+    if (!metrics.font && metrics.advance) laid_out_parse_ = 0;
+    laid_out_line_height_ = metrics.line_height;
+    return glyphs_;
 }
 
 uint64_t Text::add_link_listener(Component& owner, LinkListener listener) {

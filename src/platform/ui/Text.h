@@ -48,6 +48,10 @@ public:
     bool has_link(std::string_view name) const;
     /// The link under a screen point, or nullptr (fixed-advance layout unless `metrics` says otherwise).
     const TextLink* link_at(Vector2 screen_point, const TextMetrics& metrics = {}) const;
+    /// Where each character of the shown text lands in `area` (layout_text), kept until the text,
+    /// its size or alignment, the area or the font change: the window lays out every text it
+    /// draws in every frame, and that must not cost a new layout each time.
+    const std::vector<GlyphBox>& layout(const Rect& area, const TextMetrics& metrics) const;
 
     /// Calls `listener` with the name of every tapped link while `owner` lives.
     uint64_t add_link_listener(Component& owner, LinkListener listener);
@@ -67,6 +71,15 @@ private:
     mutable std::string parsed_from_;
     mutable bool parsed_rich_ = false;
     mutable bool parsed_once_ = false;
+    mutable uint64_t parse_count_ = 0;  // grows with every new parse, so a layout knows its text is gone
+    // The last layout and what it was made from.
+    mutable std::vector<GlyphBox> glyphs_;
+    mutable uint64_t laid_out_parse_ = 0;  // 0: none yet
+    mutable int32_t laid_out_size_ = 0;
+    mutable TextAnchor laid_out_alignment_ = TextAnchor::UpperLeft;
+    mutable Rect laid_out_area_;
+    mutable const void* laid_out_font_ = nullptr;
+    mutable float laid_out_line_height_ = 0.0f;
 };
 
 }  // namespace engine

@@ -25,6 +25,9 @@ struct TextMetrics {
     std::function<float(uint32_t code_point, float font_size)> advance;
     /// Line height as a multiple of the font size.
     float line_height = 1.15f;
+    /// The font `advance` measures (the window's): a text's layout is kept while it stays the
+    /// same. Advances given without naming their font are never taken for another's.
+    const void* font = nullptr;
 
     float advance_of(uint32_t cp, float font_size) const { return advance ? advance(cp, font_size) : font_size * 0.5f; }
 };
