@@ -1,6 +1,6 @@
 #include "frontend/ConsentAvailability.h"
 
-#include "frontend/OutsideLinks.h"
+#include "gamestate/OutsideLinks.h"
 #include "platform/core/Log.h"
 
 void ConsentAvailability::reflect(engine::Registry<ConsentAvailability>& r) {

@@ -8,14 +8,11 @@
 #include "frontend/HrefManager.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainMenu_Script.h"
-#include "frontend/OutsideLinks.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SelectionCharacter.h"
 #include "frontend/TestCaller.h"
 #include "frontend/UserConsentManager.h"
 #include "frontend/splashscreen.h"
-#include "platform/core/AssetCatalog.h"
-#include "platform/core/World.h"
 
 void register_frontend_types() {
     using Weapon = SelectionCharacter::Weapon;
@@ -37,8 +34,4 @@ void register_frontend_types() {
     engine::component_type<DummyBarLoaded>();
     engine::component_type<AppPaused>();
     engine::component_type<TestCaller>();
-}
-
-void install_frontend(engine::World& world) {
-    if (auto* catalog = world.system<engine::AssetCatalog>()) OutsideLinks::load(*catalog);
 }

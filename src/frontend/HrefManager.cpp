@@ -1,6 +1,6 @@
 #include "frontend/HrefManager.h"
 
-#include "frontend/OutsideLinks.h"
+#include "gamestate/OutsideLinks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"

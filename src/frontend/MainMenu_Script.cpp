@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "frontend/OutsideLinks.h"
 #include "frontend/SceneLoader.h"
 #include "gamestate/GameEvents.h"
+#include "gamestate/OutsideLinks.h"
 #include "gamestate/StoredKeys.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"

@@ -4,6 +4,7 @@
 #include "gamestate/HealthBarScript.h"
 #include "gamestate/HealthRegenScript.h"
 #include "gamestate/LevelManager.h"
+#include "gamestate/OutsideLinks.h"
 #include "gamestate/RespawnTrigger.h"
 #include "gamestate/SavePointTrigger.h"
 #include "gamestate/ScreenFadeScript.h"
@@ -11,6 +12,8 @@
 #include "gamestate/TimeOut.h"
 #include "gamestate/Timer.h"
 #include "gamestate/UIRestartLevel.h"
+#include "platform/core/AssetCatalog.h"
+#include "platform/core/World.h"
 
 void register_gamestate_types() {
     engine::component_type<GameConstants>();
@@ -24,4 +27,8 @@ void register_gamestate_types() {
     engine::component_type<UIRestartLevel>();
     engine::component_type<HealthBarScript>();
     engine::component_type<HealthRegenScript>();
+}
+
+void install_gamestate(engine::World& world) {
+    if (auto* catalog = world.system<engine::AssetCatalog>()) OutsideLinks::load(*catalog);
 }

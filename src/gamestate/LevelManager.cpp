@@ -401,7 +401,7 @@ void LevelManager::Home_fun() {
 void LevelManager::HomeDelayFun() { LoadScene(kMainMenuScene); }
 
 void LevelManager::rateUs() {
-    if (engine::Application* app = engine::application(world())) app->open_url(storePageUrl);
+    OutsideLinks::open(world(), storePageUrl);
     prefs_.SetInt(StoredKeys::rateus, 1);
     SetActive(RateUsPanel, false);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gamestate/OutsideLinks.h"
 #include "gamestate/PlayerPrefs.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -62,8 +63,9 @@ public:
     engine::Ref<engine::Text> HeadShoot_Text;
     engine::Ref<engine::Text> EnemyCountText_GP;
     engine::Ref<engine::Text> ScoreText_Complete;
-    /// The game's store page, opened by the rate button.
-    std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.goldenslate.game";
+    /// The game's store page, opened by the rate button: a link name of assets/links.json or an
+    /// address of its own.
+    std::string storePageUrl{OutsideLinks::StorePage};
 
     // Moments.
     void on_create() override;

@@ -1,4 +1,4 @@
-#include "frontend/OutsideLinks.h"
+#include "gamestate/OutsideLinks.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
-// The pages outside the game that its screens open: the store page, the maker's page in the
-// store, the privacy policy, the terms of use. Their addresses live in one file,
+// The pages outside the game that the front end and the level controller open: the store page,
+// the maker's page in the store, the privacy policy, the terms of use. Their addresses live in one file,
 // assets/links.json, read into the asset catalogue as "OutsideLink" entries:
 //
 //     {"OutsideLink": {"PrivacyPolicy": {"url": "https://..."}}}

@@ -43,10 +43,10 @@ const std::vector<engine::GameModule>& game_modules() {
         {"kit_waypoints", engine::register_waypoint_types, nullptr},
         {"firearms", register_firearms_types, nullptr},
         {"levels", register_levels_types, nullptr},
-        {"gamestate", register_gamestate_types, nullptr},
+        {"gamestate", register_gamestate_types, install_gamestate},
         {"melee_equipment", register_melee_equipment_types, nullptr},
         {"melee", register_melee_types, nullptr},
-        {"frontend", register_frontend_types, install_frontend},
+        {"frontend", register_frontend_types, nullptr},
         {"player", register_player_types, install_player},
     };
     return modules;

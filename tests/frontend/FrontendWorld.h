@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/FrontendTypes.h"
+#include "gamestate/GamestateTypes.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/AssetCatalog.h"
@@ -30,7 +31,7 @@ public:
         engine::install_audio(w.world());
         w.scenes();
         w.app();
-        install_frontend(w.world());
+        install_gamestate(w.world());
     }
 
     /// Adds a scene to the end of the build list.

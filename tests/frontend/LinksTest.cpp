@@ -6,7 +6,7 @@
 #include "frontend/ConsentAvailability.h"
 #include "frontend/HrefManager.h"
 #include "frontend/MainMenu_Script.h"
-#include "frontend/OutsideLinks.h"
+#include "gamestate/OutsideLinks.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiActions.h"

@@ -7,7 +7,9 @@
 #include "gamestate/GameConstants.h"
 #include "gamestate/LevelFlowWorld.h"
 #include "gamestate/LevelManager.h"
+#include "gamestate/OutsideLinks.h"
 #include "gamestate/SoundManager.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
@@ -210,9 +212,13 @@ TEST_F(GameOverTest, TheRateUsPanelComesOnEveryThirdCompletion) {
 }
 
 TEST_F(GameOverTest, AfterRatingTheRateUsPanelNeverComes) {
+    w.load_links();
     rig.lm->rateUs();
     EXPECT_EQ(w.prefs().get_int("rateus"), 1);
-    EXPECT_TRUE(w.log().contains(rig.lm->storePageUrl));
+    // The store page of the game's links file, as the main menu's rate button opens it.
+    const std::string store = OutsideLinks::address_of(w.world(), OutsideLinks::StorePage);
+    EXPECT_TRUE(engine::is_web_url(store)) << "assets/links.json has no StorePage";
+    EXPECT_TRUE(w.log().contains("open URL " + store));
     for (int completion = 1; completion <= 6; ++completion) {
         rig.lm->LevelCompleteOn();
         w.step_seconds(1.6f);

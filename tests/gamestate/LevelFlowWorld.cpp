@@ -48,6 +48,11 @@ engine::PrefStore& LevelFlowWorld::prefs() { return tw_.prefs(); }
 
 engine::SceneManager& LevelFlowWorld::scenes() { return tw_.scenes(); }
 
+void LevelFlowWorld::load_links() {
+    tw_.assets();
+    install_gamestate(world());
+}
+
 std::vector<std::string> LevelFlowWorld::events() const { return capture_->names(); }
 
 void LevelFlowWorld::clear_events() { capture_->clear(); }

@@ -52,6 +52,9 @@ public:
     std::vector<std::string> events() const;
     void clear_events();
 
+    /// Reads the game's own links file (assets/links.json) into the world's catalogue.
+    void load_links();
+
     void step(int frames = 1) { tw_.step(frames, dt); }
     void step_seconds(float seconds) { tw_.step_seconds(seconds, dt); }
 
