@@ -31,6 +31,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
@@ -158,11 +159,14 @@ TEST_F(LevelFlowSceneTest, WalkingIntoTheFirstSavePointCompletesLevelOneAndConti
 
 TEST_F(LevelFlowSceneTest, EscapePausesTheGameClosesTheDialogOnTopAndResumes) {
     tw.step();
+    const engine::EventSystem* ui = tw->system<engine::EventSystem>();
+    EXPECT_FALSE(ui->wants_pointer()) << "in play the HUD's pause button leaves the mouse to the camera";
     press_back();
     EXPECT_EQ(times_logged("GamePlay_PauseBtn"), 1u);
     tw.step_seconds(1.1f);
     ASSERT_TRUE(object("PauseDialog").active_self());
     EXPECT_EQ(tw->time().time_scale(), 0.0f);
+    EXPECT_TRUE(ui->wants_pointer());
 
     // Back while the new-game question is open answers it "no"; the pause dialog stays.
     ASSERT_TRUE(object("NewGameButton").get<engine::Button>()->click());
@@ -173,6 +177,7 @@ TEST_F(LevelFlowSceneTest, EscapePausesTheGameClosesTheDialogOnTopAndResumes) {
 
     press_back();
     EXPECT_FALSE(object("PauseDialog").active_self());
+    EXPECT_FALSE(ui->wants_pointer());
     EXPECT_EQ(tw->time().time_scale(), 1.0f);
     EXPECT_EQ(times_logged("Mainmenu_ResumeBtn"), 1u);
     EXPECT_EQ(tw.prefs().get_int("levelNo", 0), 0);  // nothing but the dialogs happened
@@ -181,6 +186,7 @@ TEST_F(LevelFlowSceneTest, EscapePausesTheGameClosesTheDialogOnTopAndResumes) {
 TEST_F(LevelFlowSceneTest, BackOverTheEndOfLevelPanelDoesNotPause) {
     for (int frame = 0; frame < 600 && !object("GameOverPanel").active_self(); ++frame) tw.step();
     ASSERT_TRUE(object("GameOverPanel").active_self());
+    EXPECT_TRUE(tw->system<engine::EventSystem>()->wants_pointer()) << "its buttons want the pointer";
     press_back();
     tw.step_seconds(1.5f);
     EXPECT_EQ(times_logged("GamePlay_PauseBtn"), 0u);

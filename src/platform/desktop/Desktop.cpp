@@ -201,7 +201,8 @@ struct Desktop::Impl {
     float mouse_x = -FLT_MAX, mouse_y = -FLT_MAX;
     bool mouse_held[3] = {};
     bool mouse_went_down[3] = {};
-    bool mouse_captured = false;  // relative mouse mode, asked for through Input::set_cursor_locked
+    bool mouse_captured = false;   // relative mouse mode, asked for through Input::set_cursor_locked
+    bool capture_refused = false;  // the video driver has no relative mouse mode (said once)
     std::chrono::steady_clock::time_point frame_start = std::chrono::steady_clock::now();
 };
 
@@ -245,6 +246,7 @@ std::unique_ptr<Desktop> Desktop::open(const DesktopSettings& settings, std::str
 
 Desktop::~Desktop() {
     Impl& p = *impl_;
+    if (p.mouse_captured) SDL_SetRelativeMouseMode(SDL_FALSE);
     if (p.pad) SDL_GameControllerClose(p.pad);
     p.painter.release();  // its textures go while the context is still there
     if (p.imgui_gl) ImGui_ImplOpenGL3_Shutdown();
@@ -259,6 +261,8 @@ Desktop::~Desktop() {
 std::unique_ptr<AudioBackend> Desktop::take_audio_backend() { return std::move(impl_->audio); }
 
 SdlAudioBackend* Desktop::audio() const { return impl_->audio.get(); }
+
+bool Desktop::mouse_captured() const { return impl_->mouse_captured; }
 
 void Desktop::set_ads(sdk::AdMediation* ads) { ads_->set_ads(ads); }
 
@@ -281,6 +285,41 @@ void Desktop::attach(World& world, sdk::AdMediation* ads) {
             "desktop: the world's sound goes to the null back end and stays silent (install_audio with "
             "take_audio_backend() before attaching)");
     impl_->frame_start = std::chrono::steady_clock::now();
+}
+
+void Desktop::update_mouse_capture() {
+    Impl& p = *impl_;
+    // The game asks to hold the mouse for looking round (Input::set_cursor_locked); whatever
+    // else wants the pointer takes it back: a UI panel with buttons (pause, level complete,
+    // dialogs, menus), a full-screen ad with its close button, the debug view, another window.
+    const Input* input = world_->system<Input>();
+    const EventSystem* events = world_->system<EventSystem>();
+    const Application* app = application(*world_);
+    const bool capture = input && input->cursor_locked() && !debug_->open() && !ads_->covers_screen() &&
+                         !(events && events->wants_pointer()) && (!app || app->focused());
+    if (capture == p.mouse_captured) return;
+    p.mouse_captured = capture;
+    if (capture) {
+        log_info("desktop: the mouse is held for looking round");
+    } else {
+        log_info("desktop: the mouse is given back");
+    }
+    auto* window = static_cast<SDL_Window*>(window_->sdl_window());
+    if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0) {
+        // A driver without relative mode: the cursor is hidden and kept in the window instead.
+        if (!p.capture_refused)
+            log_info(
+                "desktop: the \"{}\" video driver cannot hold the mouse ({}); looking round stops at the "
+                "window's edge",
+                window_->driver(), SDL_GetError());
+        p.capture_refused = true;
+        SDL_SetWindowGrab(window, capture ? SDL_TRUE : SDL_FALSE);
+        SDL_ShowCursor(capture ? SDL_DISABLE : SDL_ENABLE);
+    }
+    // Given back to a panel, the pointer shows in the middle of the window where panels stand
+    // (not where the hidden one drifted to); given back to another window, it stays put.
+    if (!capture && (!app || app->focused()))
+        SDL_WarpMouseInWindow(window, window_->window_width() / 2, window_->window_height() / 2);
 }
 
 void Desktop::sync_screen() {
@@ -327,6 +366,11 @@ void Desktop::pump_events() {
         static_cast<float>(window_->pixel_height()) / static_cast<float>(std::max(window_->window_height(), 1));
     const float pw = static_cast<float>(window_->pixel_width()), ph = static_cast<float>(window_->pixel_height());
     const auto screen_point = [&](float x, float y) { return Vector2{x * sx, ph - y * sy}; };
+    // While the camera holds the mouse the hidden pointer stays in the middle of the screen, as a
+    // crosshair would: a click fires there and never lands on a HUD button in a corner.
+    const auto pointer_point = [&](float x, float y) {
+        return p.mouse_captured ? Vector2{pw * 0.5f, ph * 0.5f} : screen_point(x, y);
+    };
     const bool debug_mouse = debug_->open() && io.WantCaptureMouse;
     const bool debug_keys = debug_->open() && io.WantCaptureKeyboard;
     Application* app = world_ ? application(*world_) : nullptr;
@@ -382,7 +426,7 @@ void Desktop::pump_events() {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry touches
                 out.kind = DeviceEvent::Kind::mouse_motion;
-                out.position = screen_point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                out.position = pointer_point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 out.delta = {static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy};
                 forward = true;
                 break;
@@ -395,7 +439,7 @@ void Desktop::pump_events() {
                 out.kind = DeviceEvent::Kind::mouse_button;
                 out.button = mouse_button_of(e.button.button);
                 out.down = down;
-                out.position = screen_point(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                out.position = pointer_point(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 forward = out.button >= 0;
                 break;
             }
@@ -490,13 +534,7 @@ bool Desktop::run_frame(float dt) {
         debug_->queue_shapes(*world_, *renderer_);
         world_->step_frame(dt);
         p.painter.draw_world_canvases(*world_, *renderer_);
-        // The game holds the mouse for looking round; the debug view needs the pointer back.
-        const Input* input = world_->system<Input>();
-        const bool capture = input && input->cursor_locked() && !debug_->open();
-        if (capture != p.mouse_captured) {
-            SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
-            p.mouse_captured = capture;
-        }
+        update_mouse_capture();
     } else {
         glViewport(0, 0, window_->pixel_width(), window_->pixel_height());
         glClearColor(0.1f, 0.1f, 0.1f, 1.0f);

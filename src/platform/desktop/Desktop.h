@@ -67,6 +67,10 @@ public:
     bool run_frame(float dt);
     /// The window's close button or the system asked to quit.
     bool close_requested() const { return close_requested_; }
+    /// The window holds the mouse (relative mode: hidden, no edge to its motion), as the game
+    /// asked through Input::set_cursor_locked and nothing else wants the pointer; decided after
+    /// each frame's step.
+    bool mouse_captured() const;
 
     /// The next run_frame() keeps its finished picture (read before the swap).
     void capture_next_frame() { capture_ = true; }
@@ -92,6 +96,7 @@ private:
     void pump_events();
     void track_mouse(const void* sdl_event);
     void sync_screen();
+    void update_mouse_capture();
 
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<DesktopWindow> window_;

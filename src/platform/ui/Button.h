@@ -14,12 +14,18 @@
 
 namespace engine {
 
+class EventSystem;
+
 class Button : public Behaviour, public PointerTarget {
 public:
     bool interactable = true;
     /// The game's back (Escape, the gamepad's Start) clicks this button while it is the topmost
     /// one marked so that a press could reach: a dialog's close button, a menu's Back.
     bool back = false;
+    /// A button of the play screen's HUD (pause, camera lock) that stays on screen while the
+    /// mouse looks round: unlike a panel's or a menu's buttons, it does not take the mouse back
+    /// from a camera that holds it (its key or pad button does its work meanwhile).
+    bool hud = false;
     EventList on_click;
 
     /// Clicks the button; false (and nothing run) when it ignores clicks.
@@ -36,13 +42,17 @@ public:
     void on_pointer_down(const PointerEvent&) override;
     void on_pointer_up(const PointerEvent&) override;
     void on_pointer_click(const PointerEvent&) override { click(); }
-    void on_disable() override { pressed_ = 0; }
+    void on_create() override;
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
 
     static void reflect(Registry<Button>& r);
 
 private:
     Listeners<> listeners_;
     int pressed_ = 0;  // pointers holding the button down
+    EventSystem* events_ = nullptr;
 };
 
 }  // namespace engine

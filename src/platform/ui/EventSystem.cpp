@@ -39,6 +39,25 @@ void EventSystem::add_canvas(Canvas& canvas) {
 
 void EventSystem::remove_canvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
+void EventSystem::add_button(Button& button) {
+    if (std::find(buttons_.begin(), buttons_.end(), &button) == buttons_.end()) buttons_.push_back(&button);
+}
+
+void EventSystem::remove_button(Button& button) { std::erase(buttons_, &button); }
+
+bool EventSystem::wants_pointer() const {
+    for (const Button* b : buttons_) {
+        if (b->hud || !b->accepts_clicks()) continue;
+        // Its own canvas, the nearest one up: a world-space panel takes no presses.
+        for (const Transform* t = &b->transform(); t; t = t->parent())
+            if (const Canvas* c = t->game_object().get<Canvas>()) {
+                if (c->is_active_and_enabled() && c->is_screen_space()) return true;
+                break;
+            }
+    }
+    return false;
+}
+
 // --- hit testing --------------------------------------------------------------------------
 
 void EventSystem::hit_canvas(const Canvas& canvas, Vector2 position, Hit& hit) const {

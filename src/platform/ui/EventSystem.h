@@ -75,6 +75,11 @@ public:
     void sample_input(World& world) override { route_input(world); }
     void before_update(World& world) override { route_input(world); }
 
+    /// A UI panel that wants the pointer is open: an interactable button on a screen canvas that
+    /// is not one of the play screen's HUD buttons (a pause, game-over or level-complete panel, a
+    /// dialog, a menu). A window whose camera holds the mouse for looking round gives it back.
+    bool wants_pointer() const;
+
     /// The enabled canvases on active objects, in the order presses are routed through them
     /// (sorting order, then the order they were enabled; later lies on top): the order to draw them.
     const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -82,6 +87,9 @@ public:
     // Called by canvases.
     void add_canvas(Canvas& canvas);
     void remove_canvas(Canvas& canvas);
+    // Called by buttons while they are enabled on active objects.
+    void add_button(Button& button);
+    void remove_button(Button& button);
 
 private:
     struct Hit {
@@ -118,6 +126,7 @@ private:
     uint64_t next_back_action_ = 1;
     uint32_t back_id_ = UINT32_MAX;  // the back button's id in the input system, once looked up
     std::vector<Canvas*> canvases_;
+    std::vector<Button*> buttons_;  // enabled, on active objects
     std::vector<Press> presses_;
     int64_t routed_frame_ = -1;
 };

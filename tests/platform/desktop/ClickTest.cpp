@@ -1,8 +1,11 @@
 // Clicks through the window's event path: a mouse event in SDL's queue reaches the input
-// system, the event system and the button's event list, unless an ad or the debug view takes it.
+// system, the event system and the button's event list, unless an ad or the debug view takes it;
+// the mouse the game holds for looking round.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "DesktopFixture.h"
@@ -131,6 +134,83 @@ TEST_F(ClickTest, AFullScreenAdTakesTheClickAndItsCloseButtonDismissesIt) {
     click(on_button);
     EXPECT_EQ(counter->clicks, 1);
     desktop->set_ads(nullptr);
+}
+
+/// An open full-screen ad on `desktop` while it lives.
+struct ShownAd {
+    sdk::AdMediation ads{[] {
+        sdk::AdsSettings s;
+        s.load_latency_seconds = 0;
+        s.initialize_delay_seconds = 0;
+        return s;
+    }()};
+    Desktop& desktop;
+
+    explicit ShownAd(Desktop& d) : desktop(d) {
+        ads.initialize();
+        ads.wait_idle();
+        ads.load_interstitial("inter");
+        ads.wait_idle();
+        ads.show_interstitial("inter");
+        desktop.set_ads(&ads);
+    }
+    ~ShownAd() { desktop.set_ads(nullptr); }
+};
+
+// The game asks to hold the mouse for looking round; the window does so while nothing else
+// wants the pointer. The button here is the play screen's HUD button.
+struct MouseCapture;
+struct CaptureCase {
+    const char* name;
+    std::function<void(MouseCapture&)> change;
+    bool captured;
+};
+
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
+
+struct MouseCapture : ClickTest, ::testing::WithParamInterface<CaptureCase> {
+    std::unique_ptr<ShownAd> ad;
+    void TearDown() override {
+        ad.reset();
+        ClickTest::TearDown();
+    }
+};
+
+TEST_P(MouseCapture, TheWindowHoldsTheMouseOnlyWhileNothingElseWantsThePointer) {
+    button->hud = true;
+    w.app();
+    w->system<Input>()->set_cursor_locked(true);
+    run(1);
+    ASSERT_TRUE(desktop->mouse_captured());
+    if (GetParam().change) GetParam().change(*this);
+    run(1);
+    EXPECT_EQ(desktop->mouse_captured(), GetParam().captured);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, MouseCapture,
+    ::testing::Values(
+        CaptureCase{"playing", nullptr, true},
+        CaptureCase{"not_asked", [](MouseCapture& t) { t.w->system<Input>()->set_cursor_locked(false); }, false},
+        CaptureCase{"panel_button", [](MouseCapture& t) { t.button->hud = false; }, false},
+        CaptureCase{"debug_view", [](MouseCapture& t) { t.desktop->debug_view().toggle(); }, false},
+        CaptureCase{"window_lost_focus", [](MouseCapture& t) { t.w.focus(false); }, false},
+        CaptureCase{"full_screen_ad", [](MouseCapture& t) { t.ad = std::make_unique<ShownAd>(*t.desktop); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClickTest, WhileTheMouseIsHeldItPointsAtTheMiddleAndClicksNoHudButton) {
+    button->hud = true;
+    w->system<Input>()->set_cursor_locked(true);
+    run(1);
+    ASSERT_TRUE(desktop->mouse_captured());
+    click(on_button);
+    EXPECT_EQ(counter->clicks, 0);
+    EXPECT_EQ(w->system<Input>()->mouse_position(), (Vector2{view_width / 2.0f, view_height / 2.0f}));
+
+    w->system<Input>()->set_cursor_locked(false);
+    run(1);
+    click(on_button);
+    EXPECT_EQ(counter->clicks, 1);
 }
 
 TEST_F(ClickTest, TheWindowsCloseButtonEndsTheFrames) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/first_person/FPSWeapon.h"
 #include "platform/kits/first_person/InputComponent.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 void MouseLookComponent::on_create() {
+    devices_ = world().system<Input>();
     if (playerObj) {
         player_ = playerObj->get<FPSPlayerComponent>();
         input_ = playerObj->get<InputComponent>();
@@ -24,14 +26,20 @@ void MouseLookComponent::on_enable() {
     velocity_x_ = velocity_y_ = 0.0f;
 }
 
+void MouseLookComponent::on_disable() {
+    if (devices_) devices_->set_cursor_locked(false);
+}
+
 void MouseLookComponent::on_update() {
+    const bool looking = !(player_ && player_->dead);
+    if (devices_ && devices_->cursor_locked() != looking) devices_->set_cursor_locked(looking);
     const float dt = world().time().delta_time();
     if (dt <= 0.0f) return;
     float sensitivity = 1.0f;
     if (player_ && player_->zoomed && player_->PlayerWeaponsComponent)
         if (const FPSWeapon* w = player_->PlayerWeaponsComponent->CurrentWeaponBehaviorComponent.get())
             sensitivity = w->zoomSensitivity;
-    if (input_ && !(player_ && player_->dead)) {
+    if (input_ && looking) {
         target_x_ += input_->lookX * sensitivityX * sensitivity;
         target_y_ += input_->lookY * sensitivityY * sensitivity;
     }

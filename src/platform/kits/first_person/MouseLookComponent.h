@@ -2,7 +2,8 @@
 // vertical axis and the camera's parent in yaw and pitch, smoothed, slower while aiming (the
 // weapon's zoomSensitivity). Guns add view climb to recoilX / recoilY (degrees); the look works
 // those off over the following frames (recoilSpeed per second), so the view climbs with a string
-// of shots and stays where it climbed to.
+// of shots and stays where it climbed to. While the player looks round (alive, the look enabled)
+// the look asks the window to hold the mouse, so that turning never stops at the window's edge.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 class FPSPlayerComponent;
+class Input;
 class InputComponent;
 
 class MouseLookComponent : public Behaviour {
@@ -37,12 +39,14 @@ public:
     void on_create() override;
     void on_enable() override;
     void on_update() override;
+    void on_disable() override;
 
     static void reflect(Registry<MouseLookComponent>& r);
 
 private:
     FPSPlayerComponent* player_ = nullptr;
     InputComponent* input_ = nullptr;
+    Input* devices_ = nullptr;
     float target_x_ = 0.0f, target_y_ = 0.0f;
     float velocity_x_ = 0.0f, velocity_y_ = 0.0f;
 };

@@ -1,6 +1,6 @@
 // The first-person body and view: walking and sprinting on the mover, crouching that cannot stand
 // up under a ceiling, a jump that leaves the ground and lands, aiming that narrows the view, and
-// view climb worked off by the look.
+// view climb worked off by the look, which holds the mouse while the player looks round.
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
@@ -162,6 +162,18 @@ TEST_F(WalkerTest, ViewClimbIsWorkedOffIntoTheView) {
     EXPECT_NEAR(look->rotationY, 4.0f, 1e-2f) << "the view stays where it climbed to";
     EXPECT_NEAR(look->rotationX, -2.0f, 1e-2f);
     EXPECT_NEAR(player->transform().euler_angles().y, 358.0f, 1e-2f) << "the body turns with the view";
+}
+
+TEST_F(WalkerTest, TheLookHoldsTheMouseWhileThePlayerLooksRound) {
+    EXPECT_TRUE(input->cursor_locked());
+    fps->dead = true;
+    Seconds(kFrame);
+    EXPECT_FALSE(input->cursor_locked()) << "a dead player looks nowhere";
+    fps->dead = false;
+    Seconds(kFrame);
+    EXPECT_TRUE(input->cursor_locked());
+    look->set_enabled(false);
+    EXPECT_FALSE(input->cursor_locked()) << "a view switch that turns the look off gives the mouse back";
 }
 
 }  // namespace
