@@ -7,14 +7,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Statics.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/ui/EventSystem.h"
 #include "player/LockOnTargetControl.h"
 
 using engine::Quaternion;
@@ -27,7 +25,6 @@ const bool statics_registered = engine::register_statics_reset("TPCamera", [] { 
 
 const engine::MessageName kFindTargetLockOn("FindTargetLockOn");
 const engine::MessageName kLostTargetLockOn("LostTargetLockOn");
-constexpr const char* kBackButton = "Start";
 
 // The walls and ceilings are searched a little beyond the camera, so that it stops before
 // its near plane touches them.
@@ -60,9 +57,7 @@ void TPCamera::Init() {
     // Without someone to follow the camera stays where the scene put it for good.
     if (!target) return;
     physics_ = world().system<engine::PhysicsWorld>();
-    input_ = world().system<engine::Input>();
-    if (input_) backButton_ = input_->button_id(kBackButton);
-    events_ = world().system<engine::EventSystem>();
+    pointer_.bind(world());
     _camera = game_object().get<engine::Camera>();
     currentTarget = target;
     currentTargetPos = target->position() + Vector3{0.0f, offSetPlayerPivot, 0.0f};
@@ -228,22 +223,10 @@ engine::Ray TPCamera::ScreenPointToRay(const Vector3& Point) const {
 // --- the mouse ------------------------------------------------------------------------------
 
 void TPCamera::on_update() {
-    if (!input_) return;
-    const bool playing = !GameConstants::isGamePaused && !GameConstants::GameOver && world().time().time_scale() > 0.0f;
-    if (input_->cursor_locked()) {
-        // The game's back button (Escape) hands the pointer back as well, for the screens.
-        if (!playing || input_->get_button_down(backButton_)) input_->set_cursor_locked(false);
-        return;
-    }
-    // A click into the view (not on the HUD or the touch controls) takes the mouse for looking.
-    if (playing && input_->touch_count() == 0 && input_->get_mouse_button_down(0) &&
-        !(events_ && events_->is_pointer_over_ui(input_->mouse_position())))
-        input_->set_cursor_locked(true);
+    pointer_.update(!GameConstants::isGamePaused && !GameConstants::GameOver && world().time().time_scale() > 0.0f);
 }
 
-void TPCamera::on_disable() {
-    if (input_) input_->set_cursor_locked(false);
-}
+void TPCamera::on_disable() { pointer_.release(); }
 
 // --- the physics step ----------------------------------------------------------------------
 

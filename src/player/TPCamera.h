@@ -17,18 +17,17 @@
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "platform/input/Input.h"
 #include "platform/kits/third_person/ThirdPersonCamera.h"
 #include "platform/math/Color.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vector3.h"
+#include "platform/ui/PointerLock.h"
 #include "player/TPCameraListData.h"
 #include "player/TPCameraState.h"
 
 namespace engine {
 class Camera;
 class Collider;
-class EventSystem;
 class LineRenderer;
 class PhysicsWorld;
 class World;
@@ -128,9 +127,7 @@ private:
     void DrawGizmos(const ClipPlanePoints& wallPoints, const ClipPlanePoints& heightPoints);
 
     engine::PhysicsWorld* physics_ = nullptr;
-    engine::Input* input_ = nullptr;
-    engine::Input::ButtonId backButton_;
-    engine::EventSystem* events_ = nullptr;
+    engine::PointerLock pointer_;
     /// The locked target's collider, whose centre the lock-on aims at.
     engine::Ref<engine::Collider> lockCollider_;
     /// The wall-check and height-check rays, drawn while showGizmos is on.

@@ -60,49 +60,48 @@ TEST_P(PointerWant, OnlyOpenPanelsButtonsWantThePointer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, PointerWant,
-    ::testing::Values(
-        Case{"playing_with_the_hud_only", nullptr, false},
-        Case{"panel_open", [](UiWorld&, Screen& s) { s.panel->set_active(true); }, true},
-        Case{"hud_button_not_marked",
-             [](UiWorld&, Screen& s) { s.hud_button->get<Button>()->hud = false; }, true},
-        Case{"panel_opened_and_closed_again",
-             [](UiWorld& ui, Screen& s) {
-                 s.panel->set_active(true);
-                 ui.w.step();
-                 s.panel->set_active(false);
-             },
-             false},
-        Case{"panel_button_not_interactable",
-             [](UiWorld&, Screen& s) {
-                 s.panel->set_active(true);
-                 s.panel_button->interactable = false;
-             },
-             false},
-        Case{"panel_button_disabled",
-             [](UiWorld&, Screen& s) {
-                 s.panel->set_active(true);
-                 s.panel_button->set_enabled(false);
-             },
-             false},
-        Case{"panel_destroyed",
-             [](UiWorld& ui, Screen& s) {
-                 s.panel->set_active(true);
-                 ui.w.step();
-                 ui.w->destroy(*s.panel);
-             },
-             false},
-        Case{"canvas_switched_off",
-             [](UiWorld&, Screen& s) {
-                 s.panel->set_active(true);
-                 s.canvas->get<Canvas>()->set_enabled(false);
-             },
-             false},
-        Case{"panel_in_the_world",  // a world-space canvas takes no presses
-             [](UiWorld&, Screen& s) {
-                 s.panel->set_active(true);
-                 s.canvas->get<Canvas>()->render_mode = CanvasRenderMode::WorldSpace;
-             },
-             false}),
+    ::testing::Values(Case{"playing_with_the_hud_only", nullptr, false},
+                      Case{"panel_open", [](UiWorld&, Screen& s) { s.panel->set_active(true); }, true},
+                      Case{"hud_button_not_marked",
+                           [](UiWorld&, Screen& s) { s.hud_button->get<Button>()->hud = false; }, true},
+                      Case{"panel_opened_and_closed_again",
+                           [](UiWorld& ui, Screen& s) {
+                               s.panel->set_active(true);
+                               ui.w.step();
+                               s.panel->set_active(false);
+                           },
+                           false},
+                      Case{"panel_button_not_interactable",
+                           [](UiWorld&, Screen& s) {
+                               s.panel->set_active(true);
+                               s.panel_button->interactable = false;
+                           },
+                           false},
+                      Case{"panel_button_disabled",
+                           [](UiWorld&, Screen& s) {
+                               s.panel->set_active(true);
+                               s.panel_button->set_enabled(false);
+                           },
+                           false},
+                      Case{"panel_destroyed",
+                           [](UiWorld& ui, Screen& s) {
+                               s.panel->set_active(true);
+                               ui.w.step();
+                               ui.w->destroy(*s.panel);
+                           },
+                           false},
+                      Case{"canvas_switched_off",
+                           [](UiWorld&, Screen& s) {
+                               s.panel->set_active(true);
+                               s.canvas->get<Canvas>()->set_enabled(false);
+                           },
+                           false},
+                      Case{"panel_in_the_world",  // a world-space canvas takes no presses
+                           [](UiWorld&, Screen& s) {
+                               s.panel->set_active(true);
+                               s.canvas->get<Canvas>()->render_mode = CanvasRenderMode::WorldSpace;
+                           },
+                           false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

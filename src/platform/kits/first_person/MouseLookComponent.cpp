@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/first_person/FPSWeapon.h"
 #include "platform/kits/first_person/InputComponent.h"
@@ -13,7 +12,7 @@
 namespace engine {
 
 void MouseLookComponent::on_create() {
-    devices_ = world().system<Input>();
+    pointer_.bind(world());
     if (playerObj) {
         player_ = playerObj->get<FPSPlayerComponent>();
         input_ = playerObj->get<InputComponent>();
@@ -26,13 +25,11 @@ void MouseLookComponent::on_enable() {
     velocity_x_ = velocity_y_ = 0.0f;
 }
 
-void MouseLookComponent::on_disable() {
-    if (devices_) devices_->set_cursor_locked(false);
-}
+void MouseLookComponent::on_disable() { pointer_.release(); }
 
 void MouseLookComponent::on_update() {
     const bool looking = !(player_ && player_->dead);
-    if (devices_ && devices_->cursor_locked() != looking) devices_->set_cursor_locked(looking);
+    pointer_.update(looking && world().time().time_scale() > 0.0f);
     const float dt = world().time().delta_time();
     if (dt <= 0.0f) return;
     float sensitivity = 1.0f;

@@ -2,18 +2,18 @@
 // vertical axis and the camera's parent in yaw and pitch, smoothed, slower while aiming (the
 // weapon's zoomSensitivity). Guns add view climb to recoilX / recoilY (degrees); the look works
 // those off over the following frames (recoilSpeed per second), so the view climbs with a string
-// of shots and stays where it climbed to. While the player looks round (alive, the look enabled)
-// the look asks the window to hold the mouse, so that turning never stops at the window's edge.
+// of shots and stays where it climbed to. While the player is alive, a click into the view takes
+// the mouse for looking round (PointerLock), so that turning never stops at the window's edge.
 #pragma once
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/PointerLock.h"
 
 namespace engine {
 
 class FPSPlayerComponent;
-class Input;
 class InputComponent;
 
 class MouseLookComponent : public Behaviour {
@@ -46,7 +46,7 @@ public:
 private:
     FPSPlayerComponent* player_ = nullptr;
     InputComponent* input_ = nullptr;
-    Input* devices_ = nullptr;
+    PointerLock pointer_;
     float target_x_ = 0.0f, target_y_ = 0.0f;
     float velocity_x_ = 0.0f, velocity_y_ = 0.0f;
 };

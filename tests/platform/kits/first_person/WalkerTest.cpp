@@ -1,10 +1,11 @@
 // The first-person body and view: walking and sprinting on the mover, crouching that cannot stand
 // up under a ceiling, a jump that leaves the ground and lands, aiming that narrows the view, and
-// view climb worked off by the look, which holds the mouse while the player looks round.
+// view climb worked off by the look, which takes the mouse for looking round.
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/first_person/FPSWalkerComponent.h"
 #include "platform/kits/first_person/FPSWeapon.h"
@@ -164,14 +165,19 @@ TEST_F(WalkerTest, ViewClimbIsWorkedOffIntoTheView) {
     EXPECT_NEAR(player->transform().euler_angles().y, 358.0f, 1e-2f) << "the body turns with the view";
 }
 
-TEST_F(WalkerTest, TheLookHoldsTheMouseWhileThePlayerLooksRound) {
+TEST_F(WalkerTest, TheLookTakesTheMouseOnAClickAndADeadPlayerGivesItBack) {
+    auto& script = input->add_backend<ScriptedInput>();
+    script.at(input->frame() + 1).move_mouse({640, 360}).press(MouseButton::Left);
+    script.at(input->frame() + 2).release(MouseButton::Left);
+    Seconds(2 * kFrame);
     EXPECT_TRUE(input->cursor_locked());
     fps->dead = true;
     Seconds(kFrame);
     EXPECT_FALSE(input->cursor_locked()) << "a dead player looks nowhere";
     fps->dead = false;
+    script.at(input->frame() + 1).press(MouseButton::Left);
     Seconds(kFrame);
-    EXPECT_TRUE(input->cursor_locked());
+    ASSERT_TRUE(input->cursor_locked());
     look->set_enabled(false);
     EXPECT_FALSE(input->cursor_locked()) << "a view switch that turns the look off gives the mouse back";
 }
