@@ -16,46 +16,105 @@ Vector3 divide_scale(const Vector3& v, const Vector3& s) {
 
 }  // namespace
 
-Vector3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
-
-void Transform::set_position(const Vector3& p) { local_position_ = parent_ ? parent_->inverse_transform_point(p) : p; }
-
-Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
+const Transform::WorldPose& Transform::world_pose() const {
+    if (world_known_) return world_;
+    // Up to the nearest ancestor whose pose is known, then down again: each level once.
+    thread_local std::vector<const Transform*> unknown;
+    unknown.clear();
+    for (const Transform* t = this; t != nullptr && !t->world_known_; t = t->parent_) unknown.push_back(t);
+    for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
+        const Transform& t = **it;
+        WorldPose& w = t.world_;
+        const Matrix4x4 local = Matrix4x4::trs(t.local_position_, t.local_rotation_, t.local_scale_);
+        if (const Transform* p = t.parent_) {
+            const WorldPose& pw = p->world_;
+            w.rotation = (pw.rotation * t.local_rotation_).normalized();
+            w.scale = Vector3::scale(pw.scale, t.local_scale_);
+            w.matrix = pw.matrix * local;
+        } else {
+            w.rotation = t.local_rotation_;
+            w.scale = t.local_scale_;
+            w.matrix = local;
+        }
+        t.world_known_ = true;  // before the position: it reads the ancestors' matrices
+        w.position = point_to_world(t.parent_, t.local_position_);
+    }
+    return world_;
 }
+
+Vector3 Transform::point_to_world(const Transform* from, Vector3 p) {
+    for (int level = 0; from != nullptr; ++level, from = from->parent_) {
+        if (level == exact_levels) return from->world_pose().matrix.multiply_point3x4(p);
+        p = from->local_position_ + from->local_rotation_ * Vector3::scale(from->local_scale_, p);
+    }
+    return p;
+}
+
+Vector3 Transform::vector_to_world(const Transform* from, Vector3 v) {
+    for (int level = 0; from != nullptr; ++level, from = from->parent_) {
+        if (level == exact_levels) return from->world_pose().matrix.multiply_vector(v);
+        v = from->local_rotation_ * Vector3::scale(from->local_scale_, v);
+    }
+    return v;
+}
+
+void Transform::moved() {
+    if (!world_known_) return;
+    thread_local std::vector<Transform*> stack;
+    stack.assign(1, this);
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (!t->world_known_) continue;
+        t->world_known_ = false;
+        for (Transform* c : t->children_) stack.push_back(c);
+    }
+}
+
+Vector3 Transform::position() const { return world_pose().position; }
+
+void Transform::set_position(const Vector3& p) {
+    local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+    moved();
+}
+
+Quaternion Transform::rotation() const { return world_pose().rotation; }
 
 void Transform::set_rotation(const Quaternion& q) {
     local_rotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+    moved();
 }
 
-Vector3 Transform::lossy_scale() const {
-    return parent_ ? Vector3::scale(parent_->lossy_scale(), local_scale_) : local_scale_;
-}
+Vector3 Transform::lossy_scale() const { return world_pose().scale; }
 
-Vector3 Transform::transform_point(const Vector3& p) const {
-    Vector3 in_parent = local_position_ + local_rotation_ * Vector3::scale(local_scale_, p);
-    return parent_ ? parent_->transform_point(in_parent) : in_parent;
-}
+Vector3 Transform::transform_point(const Vector3& p) const { return point_to_world(this, p); }
 
 Vector3 Transform::inverse_transform_point(const Vector3& p) const {
-    Vector3 in_parent = parent_ ? parent_->inverse_transform_point(p) : p;
-    return divide_scale(local_rotation_.inverse() * (in_parent - local_position_), local_scale_);
+    // Root first, one level at a time; a zero scale maps to zero rather than infinity.
+    thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* t = this; t != nullptr; t = t->parent_) chain.push_back(t);
+    Vector3 v = p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform& t = **it;
+        v = divide_scale(t.local_rotation_.inverse() * (v - t.local_position_), t.local_scale_);
+    }
+    return v;
 }
 
-Vector3 Transform::transform_vector(const Vector3& v) const {
-    Vector3 in_parent = local_rotation_ * Vector3::scale(local_scale_, v);
-    return parent_ ? parent_->transform_vector(in_parent) : in_parent;
-}
+Vector3 Transform::transform_vector(const Vector3& v) const { return vector_to_world(this, v); }
 
 Vector3 Transform::inverse_transform_vector(const Vector3& v) const {
-    Vector3 in_parent = parent_ ? parent_->inverse_transform_vector(v) : v;
-    return divide_scale(local_rotation_.inverse() * in_parent, local_scale_);
+    thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* t = this; t != nullptr; t = t->parent_) chain.push_back(t);
+    Vector3 out = v;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        out = divide_scale((*it)->local_rotation_.inverse() * out, (*it)->local_scale_);
+    return out;
 }
 
-Matrix4x4 Transform::local_to_world_matrix() const {
-    Matrix4x4 local = Matrix4x4::trs(local_position_, local_rotation_, local_scale_);
-    return parent_ ? parent_->local_to_world_matrix() * local : local;
-}
+Matrix4x4 Transform::local_to_world_matrix() const { return world_pose().matrix; }
 
 void Transform::translate(const Vector3& by, Space relative_to) {
     set_position(position() + (relative_to == Space::self ? transform_direction(by) : by));
@@ -65,6 +124,7 @@ void Transform::rotate(const Vector3& euler, Space relative_to) {
     Quaternion q = Quaternion::euler(euler);
     if (relative_to == Space::self) {
         local_rotation_ = (local_rotation_ * q).normalized();
+        moved();
     } else {
         set_rotation(q * rotation());
     }
@@ -92,14 +152,19 @@ void Transform::look_at(const Vector3& target, const Vector3& world_up) {
 
 void Transform::set_parent(Transform* parent, bool keep_world_pose) {
     if (parent == parent_) return;
-    if (parent == this || (parent != nullptr && parent->is_child_of(*this))) {
+    // Only a transform with children can be an ancestor of the new parent.
+    if (parent == this || (parent != nullptr && !children_.empty() && parent->is_child_of(*this))) {
         log_error("object \"{}\": cannot make \"{}\" its parent, it would become its own ancestor", name(),
                   parent->name());
         return;
     }
-    Vector3 world_pos = position();
-    Quaternion world_rot = rotation();
-    Vector3 world_scale = lossy_scale();
+    Vector3 world_pos, world_scale;
+    Quaternion world_rot;
+    if (keep_world_pose) {
+        world_pos = position();
+        world_rot = rotation();
+        world_scale = lossy_scale();
+    }
 
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -107,11 +172,14 @@ void Transform::set_parent(Transform* parent, bool keep_world_pose) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    moved();
+    ++Component::world().hierarchy_changes_;
 
     if (keep_world_pose) {
         set_position(world_pos);
         set_rotation(world_rot);
         local_scale_ = parent_ ? divide_scale(world_scale, parent_->lossy_scale()) : world_scale;
+        moved();
     }
     game_object().refresh_active_in_hierarchy(parent_ ? parent_->game_object().active_in_hierarchy() : true);
 }

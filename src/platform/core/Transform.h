@@ -1,5 +1,7 @@
 // Position, rotation and scale of a game object, relative to its parent, and
-// the ordered list of its children. World values are derived on demand.
+// the ordered list of its children. World values are derived on demand and kept until
+// the transform or one of its ancestors changes, so reading them costs the same at any
+// depth of the hierarchy.
 #pragma once
 
 #include <string_view>
@@ -29,13 +31,25 @@ public:
 
     // Pose relative to the parent.
     const Vector3& local_position() const { return local_position_; }
-    void set_local_position(const Vector3& p) { local_position_ = p; }
+    void set_local_position(const Vector3& p) {
+        local_position_ = p;
+        moved();
+    }
     const Quaternion& local_rotation() const { return local_rotation_; }
-    void set_local_rotation(const Quaternion& q) { local_rotation_ = q.normalized(); }
+    void set_local_rotation(const Quaternion& q) {
+        local_rotation_ = q.normalized();
+        moved();
+    }
     Vector3 local_euler_angles() const { return local_rotation_.euler_angles(); }
-    void set_local_euler_angles(const Vector3& e) { local_rotation_ = Quaternion::euler(e); }
+    void set_local_euler_angles(const Vector3& e) {
+        local_rotation_ = Quaternion::euler(e);
+        moved();
+    }
     const Vector3& local_scale() const { return local_scale_; }
-    void set_local_scale(const Vector3& s) { local_scale_ = s; }
+    void set_local_scale(const Vector3& s) {
+        local_scale_ = s;
+        moved();
+    }
 
     // Axes in world space.
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -86,6 +100,29 @@ public:
 
 private:
     friend class World;
+
+    /// The world pose. Rotation, lossy scale and the local-to-world matrix follow from the
+    /// parent's exactly as they always did; points are carried up through the local
+    /// transforms of the nearest levels one by one (the same floats as a walk to the root)
+    /// and through the matrix of the ancestor `exact_levels` up, so a deep chain costs the
+    /// same per level as a shallow one.
+    static constexpr int exact_levels = 16;
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        Matrix4x4 matrix;
+    };
+    /// `p`, given in the space of `from` (a null `from` is world space), in world space.
+    static Vector3 point_to_world(const Transform* from, Vector3 p);
+    static Vector3 vector_to_world(const Transform* from, Vector3 v);
+    const WorldPose& world_pose() const;
+    /// Forgets the world pose of this transform and its subtree. A transform whose pose is
+    /// known has ancestors whose poses are known, so the walk stops where it finds none.
+    void moved();
+
+    mutable WorldPose world_;
+    mutable bool world_known_ = false;
     Vector3 local_position_;
     Quaternion local_rotation_;
     Vector3 local_scale_ = Vector3::one();

@@ -453,6 +453,8 @@ void World::destroy_now(GameObject& root) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
         root.transform_->parent_ = nullptr;
+        root.transform_->moved();
+        ++hierarchy_changes_;
     }
     needs_compact_ = true;
 }

@@ -108,6 +108,9 @@ public:
     /// Tells the systems that the application is closing (the store saves).
     void shutdown();
 
+    /// Grows whenever a transform changes parent or a subtree is destroyed: systems that
+    /// cache something about the hierarchy compare it instead of walking the tree.
+    uint64_t hierarchy_changes() const { return hierarchy_changes_; }
     /// Frames whose end-of-frame routines have run (routines waiting for the end of a frame).
     int64_t end_of_frame_count() const { return end_of_frame_count_; }
 
@@ -115,6 +118,7 @@ private:
     // Objects and behaviours reach the world's bookkeeping; nothing else does.
     friend class GameObject;
     friend class Behaviour;
+    friend class Transform;
 
     struct Invoke {
         Ref<Behaviour> owner;
@@ -191,6 +195,7 @@ private:
     std::vector<PendingDestroy> destroy_queue_;
     bool needs_compact_ = false;
     int keep_allocated_ = 0;
+    uint64_t hierarchy_changes_ = 0;
     std::vector<std::function<void(World&)>> end_of_frame_work_;
     std::vector<GameObject*> batch_objects_;
     int batch_depth_ = 0;

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
@@ -181,9 +183,13 @@ void PhysicsScene::add_collider(Collider& c) {
     rec.is_mover = dynamic_cast<CharacterMover*>(&c) != nullptr;
     c.rec_ = &rec;
     colliders_.push_back(std::move(owned));
-    resolve_owner(rec);
-    // A new mover takes over the colliders of its object and children.
-    if (rec.is_mover) ownership_dirty_ = true;
+    if (!game_world_) {
+        game_world_ = &c.world();
+        hierarchy_seen_ = game_world_->hierarchy_changes();
+    }
+    // Its owner is settled with every other new collider's (a new mover takes over the
+    // colliders of its object and children).
+    ownership_dirty_ = true;
     dirty_ = true;
 }
 
@@ -250,40 +256,55 @@ void PhysicsScene::remove_body(PhysicsBody& b) {
     dirty_ = true;
 }
 
-void PhysicsScene::resolve_owner(ColliderRec& rec) {
-    BodyRec* body = nullptr;
-    CharacterMover* mover = rec.is_mover ? static_cast<CharacterMover*>(rec.collider) : nullptr;
-    rec.chain.clear();
-    for (Transform* t = &rec.collider->transform(); t != nullptr; t = t->parent()) {
-        rec.chain.push_back(t);
-        if (body || mover) continue;
-        for (const auto& comp : t->game_object().components()) {
-            if (auto* pb = dynamic_cast<PhysicsBody*>(comp.get()); pb && pb->rec_) {
-                body = pb->rec_;
+void PhysicsScene::resolve_owners() {
+    struct Owner {
+        BodyRec* body = nullptr;
+        CharacterMover* mover = nullptr;
+    };
+    std::unordered_map<const Transform*, Owner> known;
+    known.reserve(colliders_.size());
+    std::vector<const Transform*> path;
+    for (auto& owned : colliders_) {
+        ColliderRec& rec = *owned;
+        // Up from the collider until an object with a body or mover, or a transform already settled.
+        path.clear();
+        Owner found;
+        for (const Transform* t = &rec.collider->transform(); t != nullptr; t = t->parent()) {
+            if (auto it = known.find(t); it != known.end()) {
+                found = it->second;
                 break;
             }
-            if (auto* m = dynamic_cast<CharacterMover*>(comp.get()); m && m->rec_) {
-                mover = m;
-                break;
+            path.push_back(t);
+            bool owns = false;
+            for (const auto& comp : t->game_object().components()) {
+                if (auto* pb = dynamic_cast<PhysicsBody*>(comp.get()); pb && pb->rec_) {
+                    found.body = pb->rec_;
+                    owns = true;
+                    break;
+                }
+                if (auto* m = dynamic_cast<CharacterMover*>(comp.get()); m && m->rec_) {
+                    found.mover = m;
+                    owns = true;
+                    break;
+                }
             }
+            if (owns) break;
+        }
+        for (const Transform* t : path) known.emplace(t, found);
+        BodyRec* body = found.body;
+        CharacterMover* mover = found.mover;
+        if (rec.is_mover) {
+            // A mover moves with itself, never with a body above it.
+            body = nullptr;
+            mover = static_cast<CharacterMover*>(rec.collider);
+        }
+        if (body != rec.body || mover != rec.mover) {
+            rec.body = body;
+            rec.mover = mover;
+            rec.place_dirty = true;
+            dirty_ = true;
         }
     }
-    if (body != rec.body || mover != rec.mover) {
-        rec.body = body;
-        rec.mover = mover;
-        rec.place_dirty = true;
-        dirty_ = true;
-    }
-}
-
-bool PhysicsScene::chain_valid(const ColliderRec& rec) const {
-    // Walked from the collider up: every link read is still the current parent, so alive.
-    const size_t n = rec.chain.size();
-    for (size_t i = 0; i < n; ++i) {
-        Transform* parent = rec.chain[i]->parent();
-        if (parent != (i + 1 < n ? rec.chain[i + 1] : nullptr)) return false;
-    }
-    return n != 0;
 }
 
 void PhysicsScene::take_pairs_of(const ColliderRec& rec) {
@@ -300,22 +321,44 @@ void PhysicsScene::apply_changes() {
     dirty_ = false;
     if (ownership_dirty_) {
         ownership_dirty_ = false;
-        for (auto& rec : colliders_) resolve_owner(*rec);
+        resolve_owners();
     }
     // Out of their old place first, so that no Bullet object holds a shape that is rebuilt.
     for (auto& rec : colliders_)
         if (rec->shape_dirty || rec->place_dirty) unplace(*rec);
     for (auto& rec : colliders_)
         if (rec->shape_dirty) build_shape(*rec);
+    std::vector<ColliderRec*> pending;
     for (auto& rec : colliders_)
-        if (rec->shape_dirty || rec->place_dirty) {
-            rec->shape_dirty = rec->place_dirty = false;
-            place(*rec);
-        }
+        if (rec->shape_dirty || rec->place_dirty) pending.push_back(rec.get());
+    for (ColliderRec* rec : placing_order(std::move(pending))) {
+        rec->shape_dirty = rec->place_dirty = false;
+        place(*rec);
+    }
     for (auto& body : bodies_)
         if (body->dirty) rebuild_body(*body);
     if (joints_waiting_) connect_joints();
     dirty_ = false;
+}
+
+std::vector<ColliderRec*> PhysicsScene::placing_order(std::vector<ColliderRec*> pending) {
+    // Bullet's bounding-volume tree grows lopsided when thousands of objects arrive in
+    // spatial order (a level's file lists its pieces row by row, a tower floor by floor):
+    // each insertion then walks the whole tree. A big batch goes in bit-reversed order,
+    // which spreads neighbours apart; the same scene always gets the same order.
+    constexpr size_t big_batch = 256;
+    if (pending.size() < big_batch) return pending;
+    size_t bits = 0;
+    while ((size_t{1} << bits) < pending.size()) ++bits;
+    std::vector<ColliderRec*> order;
+    order.reserve(pending.size());
+    for (size_t k = 0; k < (size_t{1} << bits); ++k) {
+        size_t i = 0;
+        for (size_t b = 0; b < bits; ++b)
+            if (k & (size_t{1} << b)) i |= size_t{1} << (bits - 1 - b);
+        if (i < pending.size()) order.push_back(pending[i]);
+    }
+    return order;
 }
 
 void PhysicsScene::place(ColliderRec& rec) {

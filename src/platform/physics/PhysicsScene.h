@@ -42,6 +42,7 @@ class PhysicsWorld;
 class MeshCollider;
 class PhysicsBody;
 class Transform;
+class World;
 
 namespace detail {
 
@@ -110,7 +111,6 @@ struct ColliderRec {
     CharacterMover* mover = nullptr;            // the mover it moves with (itself for a mover)
     int child_index = -1;                       // in the body's compound
     Pose pose;                                  // own: world pose given to Bullet; compound: relative to the body
-    std::vector<Transform*> chain;              // itself and its ancestors when ownership was settled
 
     bool shape_dirty = true;
     bool place_dirty = true;
@@ -267,8 +267,11 @@ public:
     float clip_length(const Vector3& origin, const Vector3& dir, float max_distance, float inflate = 0.0f) const;
 
     void apply_changes();
-    void resolve_owner(ColliderRec& rec);
+    /// Every collider's body or mover: the nearest one on its object or an ancestor. Each
+    /// transform is looked at once, however deep the hierarchy.
+    void resolve_owners();
     void build_shape(ColliderRec& rec);
+    static std::vector<ColliderRec*> placing_order(std::vector<ColliderRec*> pending);
     void place(ColliderRec& rec);
     void unplace(ColliderRec& rec);
     void rebuild_body(BodyRec& body);
@@ -278,7 +281,6 @@ public:
     void write_back();
     Pose collider_pose(const ColliderRec& rec) const;
     Pose relative_pose(const ColliderRec& rec, const BodyRec& body) const;
-    bool chain_valid(const ColliderRec& rec) const;
     void find_trigger_pairs();
     /// Fills crossings_ with the pairs of trigger volumes and the colliders of fast bodies whose
     /// path in the last step touched them (PhysicsTriggers.cpp).
@@ -310,6 +312,8 @@ public:
     uint64_t next_serial_ = 1;
     bool dirty_ = false;
     bool ownership_dirty_ = false;
+    const World* game_world_ = nullptr;  // whose hierarchy changes re-settle ownership
+    uint64_t hierarchy_seen_ = 0;
     uint32_t collide_[32];
 
     struct Pair {

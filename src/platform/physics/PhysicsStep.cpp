@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsScene.h"
@@ -122,12 +123,13 @@ void PhysicsScene::sync_in(float dt) {
     flush();
     // Fields, scale, layer and parents of every collider, as the game left them.
     bool changed = false;
+    if (game_world_ && game_world_->hierarchy_changes() != hierarchy_seen_) {
+        hierarchy_seen_ = game_world_->hierarchy_changes();
+        ownership_dirty_ = true;
+        changed = true;
+    }
     for (auto& rec : colliders_) {
         Collider& c = *rec->collider;
-        if (!chain_valid(*rec)) {
-            ownership_dirty_ = true;
-            changed = true;
-        }
         ShapeDesc desc;
         c.describe_shape(desc);
         const Vector3 scale = c.transform().lossy_scale();

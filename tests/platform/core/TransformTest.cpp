@@ -46,6 +46,80 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPose) {
     expect_near(a.position(), {1, 2, 3});
 }
 
+// World poses are kept between reads: every change above a transform must show below it.
+TEST_F(TransformTest, WorldPoseFollowsEveryChangeAboveIt) {
+    struct Case {
+        const char* change;
+        void (*apply)(Transform& root, Transform& mid, Transform& other);
+        Vector3 leaf_position;
+    };
+    const Case cases[] = {
+        {"root moved",
+         [](Transform& r, Transform&, Transform&) {
+             r.set_position({5, 0, 0});
+         },
+         {5, 2, 1}},
+        {"root moved locally",
+         [](Transform& r, Transform&, Transform&) {
+             r.set_local_position({0, 3, 0});
+         },
+         {0, 5, 1}},
+        {"middle turned",
+         [](Transform&, Transform& m, Transform&) { m.set_local_rotation(Quaternion::euler(0, 90, 0)); },
+         {1, 2, 0}},
+        {"middle turned in place",
+         [](Transform&, Transform& m, Transform&) {
+             m.rotate({0, 90, 0});
+         },
+         {1, 2, 0}},
+        {"root scaled",
+         [](Transform& r, Transform&, Transform&) {
+             r.set_local_scale({2, 2, 2});
+         },
+         {0, 4, 2}},
+        {"middle moved to another parent",
+         [](Transform&, Transform& m, Transform& o) { m.set_parent(&o, false); },
+         {10, 2, 1}},
+        {"root moved, middle freed keeping its local pose",
+         [](Transform& r, Transform& m, Transform&) {
+             r.set_position({5, 0, 0});
+             m.set_parent(nullptr, false);
+         },
+         {0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TestWorld t;
+        Transform& root = t.create("root").transform();
+        Transform& mid = t.create("mid", &root).transform();
+        mid.set_local_position({0, 1, 0});
+        Transform& leaf = t.create("leaf", &mid).transform();
+        leaf.set_local_position({0, 1, 1});
+        Transform& other = t.create("other").transform();
+        other.set_position({10, 0, 0});
+        expect_near(leaf.position(), {0, 2, 1});  // read once, so it is kept
+        c.apply(root, mid, other);
+        expect_near(leaf.position(), c.leaf_position);
+        expect_near(leaf.transform_point({0, 0, 0}), c.leaf_position);
+    }
+}
+
+TEST_F(TransformTest, AHundredThousandDeepChainReadsItsPoseAndGoesAway) {
+    Transform* t = &w.create("level 0").transform();
+    Transform& top = *t;
+    for (int i = 1; i < 100'000; ++i) {
+        t = &w.create("level", t).transform();
+        t->set_local_position({0, 0.001f, 0});
+    }
+    EXPECT_NEAR(t->position().y, 99.999f, 0.1f);  // float sums over 100,000 levels
+    expect_near(t->inverse_transform_point(t->position()), {0, 0, 0}, 1e-2f);
+    top.set_position({1, 0, 0});
+    EXPECT_NEAR(t->position().x, 1.0f, 1e-4f);
+    w->destroy(top.game_object());
+    w.step();
+    EXPECT_EQ(w->object_count(), 0u);
+}
+
 TEST_F(TransformTest, EulerAnglesAreBroughtInto0To360) {
     struct Case {
         Vector3 set;

@@ -177,6 +177,24 @@ TEST_F(BodyTest, ChildCollidersMoveWithTheBodyAsOne) {
     EXPECT_EQ(hit->body, nullptr);
 }
 
+TEST_F(BodyTest, ACollidersBodyFollowsItsParentChanges) {
+    GameObject& cart = object_at("cart", Vector3{0, 3, 0});
+    PhysicsBody& body = cart.add<PhysicsBody>();
+    GameObject& holder = object_at("holder", Vector3{5, 3, 0});
+    BoxCollider& crate = box("crate", Vector3{5, 3, 0}, Vector3{0.5f, 0.5f, 0.5f}, &holder.transform());
+    step();
+    EXPECT_EQ(crate.attached_body(), nullptr);
+    holder.transform().set_parent(&cart.transform());  // one level up changes, not the collider's own parent
+    step();
+    EXPECT_EQ(crate.attached_body(), &body);
+    holder.transform().set_parent(nullptr);
+    step();
+    EXPECT_EQ(crate.attached_body(), nullptr);
+    auto hit = physics.raycast(Vector3{5, 5, 0}, Vector3::down());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &crate);
+}
+
 TEST_F(BodyTest, ADroppedItemThatSleepsCanBeMadeKinematicAndDynamicAgain) {
     // The melee item's life: it falls, rests, is frozen where it fell, then picked up and dropped.
     floor();
