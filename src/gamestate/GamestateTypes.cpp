@@ -6,6 +6,7 @@
 #include "gamestate/LevelManager.h"
 #include "gamestate/OutsideLinks.h"
 #include "gamestate/RespawnTrigger.h"
+#include "gamestate/RewardedVideoManager.h"
 #include "gamestate/SavePointTrigger.h"
 #include "gamestate/ScreenFadeScript.h"
 #include "gamestate/SoundManager.h"
@@ -27,6 +28,7 @@ void register_gamestate_types() {
     engine::component_type<UIRestartLevel>();
     engine::component_type<HealthBarScript>();
     engine::component_type<HealthRegenScript>();
+    engine::component_type<RewardedVideoManager>();
 }
 
 void install_gamestate(engine::World& world) {

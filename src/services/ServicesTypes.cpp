@@ -11,7 +11,6 @@
 #include "services/OnEvent.h"
 #include "services/OnEventAd.h"
 #include "services/RemoteValues.h"
-#include "services/RewardedVideoManager.h"
 #include "services/SampleScript.h"
 #include "services/TopBanner.h"
 
@@ -29,6 +28,5 @@ void register_services_types() {
     engine::component_type<EnableDisableAdds_Script>();
     engine::component_type<EnableDisableAdds_Script_Rect>();
     engine::component_type<TopBanner>();
-    engine::component_type<RewardedVideoManager>();
     engine::component_type<SampleScript>();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesWorld.h"
+#include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
@@ -10,6 +11,7 @@
 #include "services/FireBaseListener.h"
 #include "services/OnEvent.h"
 #include "services/OnEventAd.h"
+#include "services/ServicesTypes.h"
 
 using namespace services_test;
 using engine::sdk::AdFormat;
@@ -44,6 +46,15 @@ void register_types() {
     engine::component_type<OnEvent>();
     engine::component_type<OnEventAd>();
     engine::component_type<Ads_Handler>();
+}
+
+TEST(ServicesTypes, EveryServiceClassIsKnownToSceneDataByName) {
+    register_services_types();
+    const engine::TypeRegistry& types = engine::TypeRegistry::global();
+    for (const char* name : {"FbAnalytics", "AdsManagerWrapper", "RemoteValues", "ModePositionTest", "FireBaseListener",
+                             "Ads_Handler", "OnEventAd", "OnEvent", "EnableDisableAdds_Script",
+                             "EnableDisableAdds_Script_Rect", "TopBanner", "SampleScript"})
+        EXPECT_NE(types.find(name), nullptr) << name;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "services/RewardedVideoManager.h"
+#include "gamestate/RewardedVideoManager.h"
 
 #include "gamestate/LevelManager.h"
 #include "platform/core/Log.h"

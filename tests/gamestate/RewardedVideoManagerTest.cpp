@@ -1,10 +1,10 @@
-#include "services/RewardedVideoManager.h"
+#include "gamestate/RewardedVideoManager.h"
 
 #include <gtest/gtest.h>
 
+#include "gamestate/GamestateTypes.h"
 #include "gamestate/LevelManager.h"
 #include "platform/core/Registry.h"
-#include "services/ServicesTypes.h"
 #include "support/TestWorld.h"
 
 using engine::testing::TestWorld;
@@ -82,11 +82,7 @@ TEST(RewardedVideoManager, ACompletedVideoHasTheLevelControllerReviveTheHeroine)
     EXPECT_TRUE(w.log().contains("REWARDED bring out of death called"));
 }
 
-TEST(ServicesTypes, EveryServiceClassIsKnownToSceneDataByName) {
-    register_services_types();
-    const engine::TypeRegistry& types = engine::TypeRegistry::global();
-    for (const char* name : {"FbAnalytics", "AdsManagerWrapper", "RemoteValues", "ModePositionTest", "FireBaseListener",
-                             "Ads_Handler", "OnEventAd", "OnEvent", "EnableDisableAdds_Script",
-                             "EnableDisableAdds_Script_Rect", "TopBanner", "RewardedVideoManager", "SampleScript"})
-        EXPECT_NE(types.find(name), nullptr) << name;
+TEST(RewardedVideoManager, IsKnownToSceneDataWithTheLevelFlow) {
+    register_gamestate_types();
+    EXPECT_NE(engine::TypeRegistry::global().find("RewardedVideoManager"), nullptr);
 }
