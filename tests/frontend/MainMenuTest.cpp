@@ -198,7 +198,8 @@ TEST_F(MainMenuTest, PlayLeadsThroughTheLoadingPauseToTheModesAndOnToTheGuns) {
     Build();
     s.w.step();
     s.ads().wait_idle();
-    const auto* banner = s.ads().screen().find(engine::sdk::AdFormat::banner, services_test::banner_id);
+    const auto screen = s.ads().screen();  // find() points into it: it must outlive the checks
+    const auto* banner = screen.find(engine::sdk::AdFormat::banner, services_test::banner_id);
     ASSERT_TRUE(banner);
     EXPECT_TRUE(banner->visible);
     EXPECT_FALSE(menu->Loading_Play->active_self());

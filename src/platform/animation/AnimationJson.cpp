@@ -62,7 +62,8 @@ const char* kind(const json& v) {
 
 void only_keys(const json& obj, const std::string& place, std::initializer_list<const char*> allowed) {
     if (!obj.is_object()) fail(place, fmt::format("expected an object, got {}", kind(obj)));
-    for (const auto& [key, value] : obj.items()) {
+    for (const auto& item : obj.items()) {
+        const std::string& key = item.key();
         if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) != allowed.end())
             continue;
         std::string list;

@@ -45,12 +45,13 @@ struct RefTarget {
 };
 
 struct Value;
+struct FieldWrite;
 
 struct ArrayValue {
     std::vector<Value> items;
 };
 struct RecordValue {
-    std::vector<std::pair<const FieldDesc*, Value>> fields;  // only the fields the data names
+    std::vector<FieldWrite> fields;  // only the fields the data names
 };
 struct PlannedCall {
     RefTarget target;

@@ -111,7 +111,7 @@ RecordValue Reader::record(const TypeDesc& t, const json& j) {
         const FieldDesc* f = t.field(key);
         if (!f) fail(plain(t.name) + " has no field " + in_quotes(key));
         PathScope s(place_, (place_.path.empty() ? "" : ".") + key);
-        r.fields.emplace_back(f, read(*f->type, value));
+        r.fields.push_back(FieldWrite{f, read(*f->type, value)});
     }
     return r;
 }

@@ -67,7 +67,7 @@ TEST_F(BonePoseTest, AClipTurnsAndMovesBonesFromTheirRestPoseAndLeavesTheOthersA
     frames(2);  // a quarter of the loop: 20 degrees, 0.1 up
     EXPECT_THAT(upper_->local_rotation(), SameRotation(rest_upper() * Quaternion::euler(20, 0, 0)));
     EXPECT_NEAR(hips_->local_position().y, 1.1f, 1e-5f);
-    EXPECT_EQ(lower_->local_position(), Vector3(0, -0.3f, 0));
+    EXPECT_EQ(lower_->local_position(), (Vector3{0, -0.3f, 0}));
     EXPECT_THAT(lower_->local_rotation(), SameRotation(Quaternion::identity()));
     frames(6);  // a whole loop: back at rest
     EXPECT_THAT(upper_->local_rotation(), SameRotation(rest_upper()));

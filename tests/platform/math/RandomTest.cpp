@@ -58,7 +58,10 @@ TEST(Random, LongChainOfDrawsAndVectorMathGivesTheSameBitsOnEveryBuild) {
     Vector3 pos{1, 2, 3}, velocity;
     Quaternion heading = Quaternion::identity();
     for (int i = 0; i < 20000; ++i) {
-        Vector3 a = r.inside_unit_sphere() * r.range(0.5f, 40.0f), b = r.on_unit_sphere();
+        // One draw per statement: the order in which the operands of * are evaluated is the
+        // compiler's choice, and GCC and clang choose differently.
+        const Vector3 in_ball = r.inside_unit_sphere();
+        const Vector3 a = in_ball * r.range(0.5f, 40.0f), b = r.on_unit_sphere();
         Quaternion q = r.rotation();
         heading = (heading * q).normalized();
         Vector3 c = Vector3::cross(a, b) + heading * a - Vector3::project_on_plane(b, a);
@@ -70,7 +73,7 @@ TEST(Random, LongChainOfDrawsAndVectorMathGivesTheSameBitsOnEveryBuild) {
         h = fnv1a(fnv1a(fnv1a(fnv1a(h, c), d), pos), e);
         h = fnv1a(fnv1a(h, static_cast<float>(r.range(-1000, 1000))), heading * Vector3::forward());
     }
-    EXPECT_EQ(h, 0xc13fe27031e58731ULL) << std::hex << h;
+    EXPECT_EQ(h, 0x305e9076f07683cbULL) << std::hex << h;
 }
 
 TEST(Random, ReseedingRestartsAndSeedsDiffer) {

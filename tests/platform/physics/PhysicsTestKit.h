@@ -41,9 +41,10 @@ private:
 
 class PhysicsTest : public ::testing::Test {
 public:  // table cases reach the fixture through lambdas
+    // Before the world: probes still write exits into it while the world is torn down.
+    std::vector<std::string> journal;
     testing::TestWorld w;
     PhysicsWorld& physics = install_physics(w.world());
-    std::vector<std::string> journal;
 
     GameObject& object_at(const std::string& name, const Vector3& position, Transform* parent = nullptr) {
         GameObject& o = w.create(name, parent);
