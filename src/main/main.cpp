@@ -8,6 +8,7 @@
 #include "frontend/FrontendTypes.h"
 #include "gamestate/GamestateTypes.h"
 #include "levels/LevelsTypes.h"
+#include "ai/AiTypes.h"
 #include "melee/MeleeTypes.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
@@ -46,6 +47,7 @@ const std::vector<engine::GameModule>& game_modules() {
         {"gamestate", register_gamestate_types, install_gamestate},
         {"melee_equipment", register_melee_equipment_types, nullptr},
         {"melee", register_melee_types, nullptr},
+        {"ai", register_ai_types, nullptr},
         {"frontend", register_frontend_types, nullptr},
         {"player", register_player_types, install_player},
     };

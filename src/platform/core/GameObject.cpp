@@ -91,6 +91,9 @@ int GameObject::deliver(const MessageName& message, const MessageArg& arg) {
         if (c.dead_) continue;
         const OpDesc* op = c.type().op(message);
         if (!op) continue;
+        if (op->arg != nullptr && op->arg != arg.type) {
+            if (const OpDesc* overload = c.type().op(message, arg.type)) op = overload;
+        }
         if (op->arg == nullptr) {
             op->call(c, nullptr);  // an operation without a parameter takes any message of its name
             ++answered;

@@ -96,11 +96,27 @@ void ComponentType::add_field(FieldDesc f) {
     fields_.push_back(std::move(f));
 }
 
+const OpDesc* ComponentType::op(const MessageName& message, const TypeDesc* arg) const {
+    const OpDesc* first = op(message);
+    if (!first || first->arg == arg) return first;
+    for (const auto& o : ops_)
+        if (o.arg == arg && o.name == first->name) return &o;
+    return nullptr;
+}
+
 void ComponentType::add_op(OpDesc o) {
     MessageName id(o.name);
     auto it = op_by_message_.find(id.id());
     if (it != op_by_message_.end()) {
-        ops_[it->second] = std::move(o);  // a derived class overrides a base operation
+        // A derived class overrides a base operation of the same argument; another argument
+        // type is an overload beside it.
+        for (auto& existing : ops_) {
+            if (existing.name == o.name && existing.arg == o.arg) {
+                existing = std::move(o);
+                return;
+            }
+        }
+        ops_.push_back(std::move(o));
         return;
     }
     op_by_message_[id.id()] = ops_.size();

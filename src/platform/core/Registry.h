@@ -71,6 +71,9 @@ public:
     const FieldDesc* field(std::string_view field_name) const;
     const OpDesc* op(std::string_view op_name) const;
     const OpDesc* op(const MessageName& message) const;
+    /// The operation of that name that takes `arg` (a class may answer one name with several
+    /// argument types: a guard's "TakeDamage" takes a gun's whole number and a blade's record).
+    const OpDesc* op(const MessageName& message, const TypeDesc* arg) const;
     bool is_a(const ComponentType& other) const;
     bool is_a(const std::type_info& cpp) const;
 

@@ -1,0 +1,4 @@
+// Makes the enemy AI's component classes known to scene data by name.
+#pragma once
+
+void register_ai_types();
