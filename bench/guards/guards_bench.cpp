@@ -292,9 +292,9 @@ Result run(int n) {
         if (world.time().physics_step_count() - steps_before != 1) ++r.extra_steps;
         if (k > kWarmup) {
             ticks.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            scripts.push_back(std::chrono::duration<double, std::milli>((last.step - first.step) +
-                                                                          (last.update - first.update))
-                                  .count());
+            scripts.push_back(
+                std::chrono::duration<double, std::milli>((last.step - first.step) + (last.update - first.update))
+                    .count());
         }
     }
     std::tie(r.mean_ms, r.median_ms) = mean_median(ticks);

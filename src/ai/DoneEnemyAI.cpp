@@ -35,8 +35,8 @@ void DoneEnemyAI::on_create() {
     PlayerPrefs prefs(world(), "DoneEnemyAI");
     if (prefs && prefs.GetInt(SlotKey(), 0) == kSavedDead) {
         isdead = kKilled;
-        engine::log_info("guard {} (enemy{}) was killed before the last save point: it stays dead", game_object().name(),
-                         ID);
+        engine::log_info("guard {} (enemy{}) was killed before the last save point: it stays dead",
+                         game_object().name(), ID);
     }
 }
 
@@ -93,7 +93,8 @@ void DoneEnemyAI::Patrolling() {
     if (!nav) return;
     nav->resume();
     nav->speed = patrolSpeed;
-    const engine::Vector3 reset = lastPlayerSighting ? lastPlayerSighting->resetPosition : engine::Vector3{1000, 1000, 1000};
+    const engine::Vector3 reset =
+        lastPlayerSighting ? lastPlayerSighting->resetPosition : engine::Vector3{1000, 1000, 1000};
     if (nav->destination() == reset || nav->remaining_distance() < nav->stopping_distance) {
         patrolTimer += world().time().delta_time();
         if (patrolTimer >= patrolWaitTime) {

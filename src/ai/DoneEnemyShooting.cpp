@@ -13,9 +13,9 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/physics/SphereCollider.h"
 
 namespace {
 const engine::MessageName& TakeDamageMessage() {
@@ -47,8 +47,8 @@ void DoneEnemyShooting::on_update() {
         if (laserShotLine) laserShotLine->set_enabled(false);
     }
     if (laserShotLight)
-        laserShotLight->intensity = engine::mathf::lerp(laserShotLight->intensity, 0.0f,
-                                                        std::clamp(fadeSpeed * world().time().delta_time(), 0.0f, 1.0f));
+        laserShotLight->intensity = engine::mathf::lerp(
+            laserShotLight->intensity, 0.0f, std::clamp(fadeSpeed * world().time().delta_time(), 0.0f, 1.0f));
 }
 
 void DoneEnemyShooting::Shoot() {

@@ -16,5 +16,6 @@ DoneLastPlayerSighting* DoneLastPlayerSighting::instance(const engine::World& wo
 }
 
 void DoneLastPlayerSighting::reflect(engine::Registry<DoneLastPlayerSighting>& r) {
-    r.field("position", &DoneLastPlayerSighting::position).field("resetPosition", &DoneLastPlayerSighting::resetPosition);
+    r.field("position", &DoneLastPlayerSighting::position)
+        .field("resetPosition", &DoneLastPlayerSighting::resetPosition);
 }

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ai/AiTypes.h"
 #include "firearms/FirearmsTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "gamestate/GamestateTypes.h"
 #include "levels/LevelsTypes.h"
-#include "ai/AiTypes.h"
 #include "melee/MeleeTypes.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"

@@ -151,9 +151,9 @@ TEST_F(GuardTest, KilledByTwoCausesInOneStepDiesOnceAndCountsOnce) {
     tw.step();
     g.TakeDamageNeck();
     GameConstants::HeadShoot = true;
-    g.TakeDamage(40);                                                     // a head shot in the same step
+    g.TakeDamage(40);  // a head shot in the same step
     g.game_object().send_message("TakeDamage", engine::Damage(30, false, false, {}, 0));  // and a blade
-    g.TakeDamageNeck();                                                   // the snap window's next frame
+    g.TakeDamageNeck();  // the snap window's next frame
     EXPECT_EQ(g.isdead, 2);
     EXPECT_EQ(stored("EnemyCount"), 1);
     EXPECT_EQ(stored("HeadshootCount"), 0);
