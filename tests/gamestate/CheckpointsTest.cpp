@@ -13,43 +13,17 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/SphereCollider.h"
 
+using levelflow_test::kFarAway;
 using levelflow_test::LevelFlowWorld;
 using levelflow_test::LevelRig;
+using levelflow_test::trigger_box;
+using levelflow_test::walk_to;
+using levelflow_test::walker;
 
 namespace {
 
-const engine::Vector3 kFarAway{500.0f, 0.0f, 500.0f};
-
 int count_of(const std::vector<std::string>& events, const std::string& name) {
     return static_cast<int>(std::count(events.begin(), events.end(), name));
-}
-
-/// A trigger box of 4 m a side at `position`.
-engine::GameObject& trigger_box(LevelFlowWorld& w, const char* name, engine::Vector3 position) {
-    engine::GameObject& object = w.world().create_object(name);
-    object.transform().set_position(position);
-    auto& box = object.add<engine::BoxCollider>();
-    box.is_trigger = true;
-    box.size = {4.0f, 4.0f, 4.0f};
-    return object;
-}
-
-/// A kinematic walker with the given tag, standing far from everything.
-engine::GameObject& walker(LevelFlowWorld& w, const char* name, const char* tag) {
-    engine::GameObject& object = w.world().create_object(name);
-    object.set_tag(tag);
-    object.transform().set_position(kFarAway);
-    auto& body = object.add<engine::PhysicsBody>();
-    body.is_kinematic = true;
-    body.use_gravity = false;
-    object.add<engine::SphereCollider>().radius = 0.4f;
-    return object;
-}
-
-/// Moves `body` to `position` and lets the physics see it.
-void walk_to(LevelFlowWorld& w, engine::GameObject& body, engine::Vector3 position) {
-    body.transform().set_position(position);
-    w.step(2);
 }
 
 class SavePointTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/SphereCollider.h"
@@ -192,6 +193,31 @@ LevelRig build_level_rig(LevelFlowWorld& w, const RigOptions& options) {
     lm.EnemyCountText_GP = rig.enemyCountGP;
     lm.ScoreText_Complete = rig.scoreComplete;
     return rig;
+}
+
+engine::GameObject& trigger_box(LevelFlowWorld& w, const char* name, engine::Vector3 position, float size) {
+    engine::GameObject& object = w.world().create_object(name);
+    object.transform().set_position(position);
+    auto& box = object.add<engine::BoxCollider>();
+    box.is_trigger = true;
+    box.size = {size, size, size};
+    return object;
+}
+
+engine::GameObject& walker(LevelFlowWorld& w, const char* name, const char* tag) {
+    engine::GameObject& object = w.world().create_object(name);
+    object.set_tag(tag);
+    object.transform().set_position(kFarAway);
+    auto& body = object.add<engine::PhysicsBody>();
+    body.is_kinematic = true;
+    body.use_gravity = false;
+    object.add<engine::SphereCollider>().radius = 0.4f;
+    return object;
+}
+
+void walk_to(LevelFlowWorld& w, engine::GameObject& body, engine::Vector3 position) {
+    body.transform().set_position(position);
+    w.step(2);
 }
 
 }  // namespace levelflow_test

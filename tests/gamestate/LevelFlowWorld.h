@@ -122,4 +122,13 @@ struct LevelRig {
 /// Builds the rig in one creation batch, so every field is filled before the controller is created.
 LevelRig build_level_rig(LevelFlowWorld& w, const RigOptions& options = {});
 
+/// Where walkers wait, far from every trigger.
+inline const engine::Vector3 kFarAway{500.0f, 0.0f, 500.0f};
+/// A trigger box of `size` metres a side at `position`.
+engine::GameObject& trigger_box(LevelFlowWorld& w, const char* name, engine::Vector3 position, float size = 4.0f);
+/// A kinematic walker with the given tag, standing far from everything.
+engine::GameObject& walker(LevelFlowWorld& w, const char* name, const char* tag);
+/// Moves `body` to `position` and lets the physics see it.
+void walk_to(LevelFlowWorld& w, engine::GameObject& body, engine::Vector3 position);
+
 }  // namespace levelflow_test
