@@ -42,8 +42,8 @@ void L1Script::on_enable() {
         return;
     }
     HideFirstPersonTools(*lm);
-    for (const auto* hidden : {&lm->tps_UI, &lm->tps_Player, &lm->tpsCamera, &lm->HealthBar, &lm->StaminaBar,
-                               &lm->Joystick})
+    for (const auto* hidden :
+         {&lm->tps_UI, &lm->tps_Player, &lm->tpsCamera, &lm->HealthBar, &lm->StaminaBar, &lm->Joystick})
         levels::set_active(*hidden, false);
     levels::set_active(lm->skipButton, true);
 }

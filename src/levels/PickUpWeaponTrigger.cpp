@@ -31,6 +31,7 @@ void PickUpWeaponTrigger::on_trigger_enter(engine::Collider& other) {
 }
 
 void PickUpWeaponTrigger::reflect(engine::Registry<PickUpWeaponTrigger>& r) {
-    r.field("WB", &PickUpWeaponTrigger::WB).field("SM", &PickUpWeaponTrigger::SM).field("AmmoCount",
-                                                                                      &PickUpWeaponTrigger::AmmoCount);
+    r.field("WB", &PickUpWeaponTrigger::WB)
+        .field("SM", &PickUpWeaponTrigger::SM)
+        .field("AmmoCount", &PickUpWeaponTrigger::AmmoCount);
 }

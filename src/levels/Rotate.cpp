@@ -12,6 +12,4 @@ void Rotate::on_update() {
                    engine::Space::self);
 }
 
-void Rotate::reflect(engine::Registry<Rotate>& r) {
-    r.field("Object", &Rotate::Object).field("speed", &Rotate::speed);
-}
+void Rotate::reflect(engine::Registry<Rotate>& r) { r.field("Object", &Rotate::Object).field("speed", &Rotate::speed); }

@@ -28,8 +28,9 @@ bool require(const engine::Component& holder, std::string_view field, const engi
 template <class T>
 void require_all(const engine::Component& holder, std::string_view field, const std::vector<engine::Ref<T>>& refs) {
     for (size_t i = 0; i < refs.size(); ++i)
-        if (!refs[i]) engine::log_warning("object \"{}\", {}.{}[{}]: not set; its step is skipped", holder.name(),
-                                          holder.type().name, field, i);
+        if (!refs[i])
+            engine::log_warning("object \"{}\", {}.{}[{}]: not set; its step is skipped", holder.name(),
+                                holder.type().name, field, i);
 }
 
 /// Shows or hides `object` when it is set.

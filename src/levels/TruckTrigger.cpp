@@ -53,6 +53,7 @@ void TruckTrigger::Board(engine::Collider& other) {
         rider = GameConstants::currentPlayer.get();
     }
     if (rider) rider->transform().set_parent(&transform());
+    rider_ = rider;
     firstTime = false;
     if (spline) spline->set_enabled(true);
     stillOnTruck = true;
@@ -79,9 +80,23 @@ void TruckTrigger::AtGate(engine::Collider& other) {
 }
 
 void TruckTrigger::on_trigger_exit(engine::Collider& other) {
-    if (!onTruck || !players_.exit(other)) return;
+    const bool last = players_.exit(other);
+    if (!onTruck || !rider_ || &RiderOf(other) != rider_.get()) return;
+    if (last && !StillAboard()) GetOff();
+}
+
+bool TruckTrigger::StillAboard() const {
+    // Switched off and on by a revive, she is out of the volume for a step or two while she never
+    // moved: a rider still carried by the truck whose body lies in its volume has not left.
+    if (!rider_ || rider_->transform().parent() != &transform() || !rider_->active_in_hierarchy()) return false;
+    const auto* volume = game_object().get<engine::Collider>();
+    const auto* body = rider_->get_in_children<engine::Collider>();
+    return volume && body && volume->bounds().intersects(body->bounds());
+}
+
+void TruckTrigger::GetOff() {
     engine::log_info("in Truck exit");
-    engine::GameObject& rider = RiderOf(other);
+    engine::GameObject& rider = *rider_;
     // Getting off a truck that still carries her leaves her where she stands.
     if (rider.transform().parent() == &transform()) rider.transform().set_parent(nullptr);
     stillOnTruck = false;
@@ -91,7 +106,8 @@ void TruckTrigger::on_trigger_exit(engine::Collider& other) {
 }
 
 void TruckTrigger::ShowHud(bool shown) {
-    if (!LM) return;
+    // Over a game-over panel the HUD stays away; the revive brings it back.
+    if (!LM || (shown && GameConstants::GameOver)) return;
     levels::set_all_active(LM->TPS_UI_array, shown);
     levels::set_active(LM->Joystick, shown);
 }

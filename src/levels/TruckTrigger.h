@@ -3,8 +3,11 @@
 //
 // On the truck: the heroine coming in the first time boards (back in third person first, if
 // she came in first person): she becomes a child of the truck's trigger object and rides along,
-// frozen, the truck departs and a second later her HUD and joystick go. Leaving the truck's
-// volume gives her back her controls and HUD.
+// frozen, the truck departs and a second later her HUD and joystick go. Her leaving the truck's
+// volume gives her back her controls and HUD. Only she counts as leaving: not the first-person
+// player's body at the switch, and not her own body blinking out and back (the revive after a
+// death on the truck switches her off and on): a revived heroine the truck still carries rides
+// on, one revived at a spawn point is off.
 //
 // At the gate: in third person the heroine gets off the truck (no longer its child), the truck
 // stops, her controls and HUD come back, and 50 seconds later the truck drives on; in either view
@@ -64,7 +67,11 @@ private:
     engine::Routine HideHudAfter(float seconds);
     engine::Routine ResumeAfter(float seconds);
     engine::Routine CloseGateAfter(float seconds);
+    void GetOff();
+    bool StillAboard() const;
 
     levels::PlayerPresence players_;
+    /// Who boarded.
+    engine::Ref<engine::GameObject> rider_;
     GateState gate_ = GateState::closed;
 };

@@ -257,15 +257,14 @@ TEST_P(MarkerChainCases, MarkersOfPassedLevelsHandOnToTheFirstMarkerOfTheCurrent
     EXPECT_EQ(shown(), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredLevels, MarkerChainCases,
-    ::testing::Values(ChainCase{"FreshInstall", 0, {true, false, false, false}},
-                      ChainCase{"Level1", 1, {true, false, false, false}},
-                      ChainCase{"Level2", 2, {false, false, true, false}},
-                      ChainCase{"Level3", 3, {false, false, false, true}},
-                      // The last marker has no successor to hand on to: it stays.
-                      ChainCase{"PastTheChain", 6, {false, false, false, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StoredLevels, MarkerChainCases,
+                         ::testing::Values(ChainCase{"FreshInstall", 0, {true, false, false, false}},
+                                           ChainCase{"Level1", 1, {true, false, false, false}},
+                                           ChainCase{"Level2", 2, {false, false, true, false}},
+                                           ChainCase{"Level3", 3, {false, false, false, true}},
+                                           // The last marker has no successor to hand on to: it stays.
+                                           ChainCase{"PastTheChain", 6, {false, false, false, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MarkerChainTest, ReachingAMarkerShowsTheNextAndTheLastIsSimplyHidden) {
     build(0);

@@ -81,15 +81,15 @@ TEST_P(DoorCases, OpensAwayFromAnAllowedBodyInFrontOrBehindAndNeverForOneAtItsSi
     EXPECT_EQ(door->isOpen, c.door_angle != 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SidesAndTags, DoorCases,
-    ::testing::Values(DoorCase{"InFront", {"Player"}, "Player", 20.0f, 90.0f},
-                      DoorCase{"Behind", {"Player"}, "Player", 150.0f, -90.0f},
-                      DoorCase{"AtItsSide", {"Player"}, "Player", 90.0f, 0.0f},
-                      DoorCase{"JustOffItsSide", {"Player"}, "Player", 59.0f, 90.0f},
-                      DoorCase{"AGuardAtAPlayersDoor", {"Player"}, "Enemy", 20.0f, 0.0f},
-                      DoorCase{"AGuardAtTheGuardsDoor", {"Player", "Enemy"}, "Enemy", 150.0f, -90.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SidesAndTags, DoorCases,
+                         ::testing::Values(DoorCase{"InFront", {"Player"}, "Player", 20.0f, 90.0f},
+                                           DoorCase{"Behind", {"Player"}, "Player", 150.0f, -90.0f},
+                                           DoorCase{"AtItsSide", {"Player"}, "Player", 90.0f, 0.0f},
+                                           DoorCase{"JustOffItsSide", {"Player"}, "Player", 59.0f, 90.0f},
+                                           DoorCase{"AGuardAtAPlayersDoor", {"Player"}, "Enemy", 20.0f, 0.0f},
+                                           DoorCase{
+                                               "AGuardAtTheGuardsDoor", {"Player", "Enemy"}, "Enemy", 150.0f, -90.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DoorTest, SwingsAtItsOwnSpeedAndShutsAfterItsWait) {
     build();
