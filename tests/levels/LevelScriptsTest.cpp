@@ -103,8 +103,8 @@ TEST_F(IntroTest, PastLevelOneThereIsNoIntroAndTheHeroineComesInOnTheFirstFrame)
 TEST_F(IntroTest, ThreeShotsOneByOneThenTheHeroine) {
     build(0);
     EXPECT_TRUE(GameConstants::isAnimationPlaying);
-    for (engine::GameObject* hidden : {rig.tpsUI, rig.heroine, rig.tpsCamera, rig.healthBar, rig.staminaBar,
-                                       rig.joystick, rig.fpsUI, rig.fpsRig})
+    for (engine::GameObject* hidden :
+         {rig.tpsUI, rig.heroine, rig.tpsCamera, rig.healthBar, rig.staminaBar, rig.joystick, rig.fpsUI, rig.fpsRig})
         EXPECT_FALSE(hidden->active_self()) << hidden->name();
     EXPECT_FALSE(rig.fps->crosshairEnabled);
     EXPECT_TRUE(skip->active_self());

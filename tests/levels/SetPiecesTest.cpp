@@ -137,8 +137,8 @@ TEST_F(TruckTest, SheRidesFrozenToTheGateGetsHerControlsBackAndTheTruckDrivesOnA
     // Gone from under her: she is off the truck.
     w.step_seconds(2.0f);
     EXPECT_FALSE(ride->stillOnTruck);
-    for (const char* line : {"in Truck", "Truck departs", "in door", "Truck stops at the gate", "Truck drives on",
-                             "in Truck exit"})
+    for (const char* line :
+         {"in Truck", "Truck departs", "in door", "Truck stops at the gate", "Truck drives on", "in Truck exit"})
         EXPECT_TRUE(w.log().contains(line)) << line;
 }
 
