@@ -1,3 +1,7 @@
+#include "platform/kits/first_person/NPCAttack.h"
+#include "platform/kits/first_person/NPCDamage.h"
+#include "platform/kits/first_person/NPCRegistry.h"
+#include "platform/kits/first_person/WaypointGroup.h"
 #include "platform/kits/first_person/FirstPersonKit.h"
 
 #include "platform/kits/first_person/AmmoText.h"
@@ -17,6 +21,10 @@ namespace engine {
 
 void register_first_person_types() {
     component_type<FPSWeapon>();
+    component_type<NPCRegistry>();
+    component_type<NPCDamage>();
+    component_type<NPCAttack>();
+    component_type<WaypointGroup>();
     component_type<FPSPlayerComponent>();
     component_type<FPSWalkerComponent>();
     component_type<InputComponent>();

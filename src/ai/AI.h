@@ -1,0 +1,121 @@
+// The brain of an NPC soldier in the first-person stretches. It stands watch at its start point,
+// patrols a waypoint group, or hunts the player from its spawn; it hears the player's shots
+// (within listenRange for 2 s after each, never a silent weapon), sees its target along a clear
+// cast, turns to it, stops and shoots through the kit's NPC attack component, and plays its
+// footsteps. Its behaviour is a set of cooperating timed routines ("SpawnNPC", "StandWatch",
+// "Patrol", "AttackTarget", "Shoot", "RotateTowards", "PlayFootSteps"); every pass tests its
+// target before use, so a target destroyed mid-routine ends the attack and the watch goes on.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Ref.h"
+#include "platform/kits/first_person/NPCBase.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/time/Routine.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class CharacterDamage;
+class CharacterMover;
+class Collider;
+class FPSWalkerComponent;
+class FPSWeapon;
+class NavMeshAgent;
+class NPCAttack;
+class NPCRegistry;
+class PlayerWeaponsComponent;
+class WaypointGroup;
+}  // namespace engine
+
+class AI : public engine::NPCBase {
+public:
+    bool spawned = false;
+    engine::Ref<engine::GameObject> playerObj;
+    engine::Ref<engine::Transform> playerTransform;
+    engine::Ref<engine::GameObject> NPCMgrObj;
+    engine::Ref<engine::FPSWalkerComponent> FPSWalker;
+    engine::Ref<engine::NPCAttack> NPCAttackComponent;
+    engine::Ref<engine::PlayerWeaponsComponent> PlayerWeaponsComponent;
+    engine::Ref<engine::FPSWeapon> WeaponBehaviorComponent;
+    engine::Ref<engine::NPCRegistry> NPCRegistryComponent;
+    engine::Ref<engine::NavMeshAgent> agent;
+    engine::Ref<engine::Collider> capsule;
+    engine::Ref<engine::Animator> AnimatorComponent;
+    bool useMecanim = true;
+    engine::Ref<engine::Transform> objectWithAnims;
+    float randomSpawnChance = 1.0f;
+    float runSpeed = 6.0f;
+    float walkSpeed = 1.0f;
+    float speedAmt = 1.0f;
+    float rotationSpeed = 5.0f;
+    bool huntPlayer = false;
+    bool patrolOnce = false;
+    bool walkOnPatrol = true;
+    engine::Ref<engine::Transform> curWayPoint;
+    engine::Ref<engine::WaypointGroup> waypointGroup;
+    int32_t firstWaypoint = 1;
+    bool countBackwards = false;
+    float pickNextWaypointDistance = 2.0f;
+    engine::Vector3 startPosition;
+    engine::Ref<engine::AudioSource> footStepsFx;
+    std::vector<engine::AssetRef<engine::AudioClip>> footSteps;
+    float walkStepTime = 1.0f;
+    float runStepTime = 1.0f;
+    float stepInterval = 0.0f;
+    float stepTime = 0.0f;
+    float shootRange = 15.0f;
+    float attackRange = 30.0f;
+    float listenRange = 30.0f;
+    float shotDuration = 0.0f;
+    float attackRangeAmt = 30.0f;
+    float shootAngle = 3.0f;
+    float delayShootTime = 0.35f;
+    engine::Ref<engine::Collider> targetCol;
+    float attackTime = -16.0f;
+    bool attackFinished = true;
+    bool turning = false;
+    float targetDistance = 0.0f;
+    engine::Vector3 targetDirection;
+    bool sightBlocked = false;
+    bool pursueTarget = false;
+    float timeout = 0.0f;
+    bool heardPlayer = false;
+    int32_t searchMask = 0;
+
+    void on_enable() override;
+    void on_start() override;
+
+    engine::Routine SpawnNPC();
+    engine::Routine StandWatch();
+    engine::Routine Patrol();
+    bool CanSeeTarget();
+    engine::Routine Shoot();
+    engine::Routine AttackTarget();
+    void SearchTarget(const engine::Vector3& position);
+    void MoveTowards(const engine::Vector3& position);
+    engine::Routine RotateTowards(engine::Vector3 position);
+    engine::Transform* PickNextWaypoint(engine::Transform* currentWaypoint, int32_t curWaypointNumber);
+    void SetSpeed(float speed);
+    engine::Routine PlayFootSteps();
+
+    static void reflect(engine::Registry<AI>& r);
+
+private:
+    float Now() const;
+    void TargetPlayer();
+    float PlayerCapsuleHeight() const;
+    engine::Vector3 PlayerAimPoint() const;
+    void NoticeDistance();
+    void IdlePose();
+    void Anim(bool idle, bool walk, bool run);
+    bool Dead() const;
+    bool IsPlayer(const engine::Transform* t) const;
+
+    engine::CharacterDamage* damage_ = nullptr;
+    engine::Collider* leanCol_ = nullptr;
+    engine::Collider* playerCol_ = nullptr;
+};

@@ -1,0 +1,27 @@
+#include "platform/kits/first_person/NPCBase.h"
+
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+Vector3 NPCBase::eye_position() const { return transform().position() + transform().up() * eyeHeight; }
+
+Vector3 NPCBase::target_aim_point() const {
+    const Transform* t = target.get();
+    return t ? t->position() + t->up() * targetEyeHeight : transform().position();
+}
+
+void NPCBase::reflect(Registry<NPCBase>& r) {
+    r.field("factionNum", &NPCBase::factionNum)
+        .field("ignoreFriendlyFire", &NPCBase::ignoreFriendlyFire)
+        .field("playerAttacked", &NPCBase::playerAttacked)
+        .field("attackedTime", &NPCBase::attackedTime)
+        .field("eyeHeight", &NPCBase::eyeHeight)
+        .field("target", &NPCBase::target)
+        .field("targetEyeHeight", &NPCBase::targetEyeHeight)
+        .field("lastVisibleTargetPosition", &NPCBase::lastVisibleTargetPosition)
+        .field("damaged", &NPCBase::damaged)
+        .field("damagedState", &NPCBase::damagedState);
+}
+
+}  // namespace engine
