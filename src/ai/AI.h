@@ -1,63 +1,73 @@
 // The brain of an NPC soldier in the first-person stretches. It stands watch at its start point,
-// patrols a waypoint group, or hunts the player from its spawn; it hears the player's shots
-// (within listenRange for 2 s after each, never a silent weapon), sees its target along a clear
-// cast, turns to it, stops and shoots through the kit's NPC attack component, and plays its
-// footsteps. Its behaviour is a set of cooperating timed routines ("SpawnNPC", "StandWatch",
-// "Patrol", "AttackTarget", "Shoot", "RotateTowards", "PlayFootSteps"); every pass tests its
-// target before use, so a target destroyed mid-routine ends the attack and the watch goes on.
+// patrols a waypoint group, or hunts the player from its spawn; it hears the player's shots (within
+// listenRange for 2 s after each, never a silent weapon), sees its target along a clear cast, turns
+// to it, stops and shoots through the kit's NPC attack component, and plays its footsteps. Its
+// behaviour is a set of cooperating timed routines ("SpawnNPC", "StandWatch", "Patrol",
+// "AttackTarget", "Shoot", "RotateTowards", "PlayFootSteps"); every pass tests its target before
+// use, so a target destroyed mid-routine ends the attack and the watch or patrol goes on.
+//
+// The kit's side of the soldier (faction, target, hunting, waypoint group, the damage receiver's
+// marks) is in NPCBase. The animator it drives has the bools "Idle", "Walk" and "Run" and the
+// state "Attack"; without useMecanim it plays the legacy clips "idle", "walk", "run" and "shoot"
+// of a clip player instead.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Asset.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/kits/first_person/NPCBase.h"
-#include "platform/physics/LayerMask.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/time/Routine.h"
 
 namespace engine {
 class Animator;
 class AudioSource;
 class CharacterDamage;
-class CharacterMover;
+class ClipPlayer;
 class Collider;
 class FPSWalkerComponent;
 class FPSWeapon;
 class NavMeshAgent;
 class NPCAttack;
 class NPCRegistry;
+class NPCSpawner;
 class PlayerWeaponsComponent;
-class WaypointGroup;
 }  // namespace engine
 
 class AI : public engine::NPCBase {
 public:
-    bool spawned = false;
     engine::Ref<engine::GameObject> playerObj;
     engine::Ref<engine::Transform> playerTransform;
     engine::Ref<engine::GameObject> NPCMgrObj;
+    engine::Ref<engine::GameObject> weaponObj;
     engine::Ref<engine::FPSWalkerComponent> FPSWalker;
     engine::Ref<engine::NPCAttack> NPCAttackComponent;
     engine::Ref<engine::PlayerWeaponsComponent> PlayerWeaponsComponent;
     engine::Ref<engine::FPSWeapon> WeaponBehaviorComponent;
+    engine::Ref<engine::CharacterDamage> TargetCharacterDamageComponent;
+    engine::Ref<engine::NPCSpawner> NPCSpawnerComponent;
     engine::Ref<engine::NPCRegistry> NPCRegistryComponent;
     engine::Ref<engine::NavMeshAgent> agent;
     engine::Ref<engine::Collider> capsule;
+    engine::Ref<engine::ClipPlayer> AnimationComponent;
     engine::Ref<engine::Animator> AnimatorComponent;
-    bool useMecanim = true;
+    float animSpeed = 0.0f;
+    bool useMecanim = false;
     engine::Ref<engine::Transform> objectWithAnims;
     float randomSpawnChance = 1.0f;
     float runSpeed = 6.0f;
     float walkSpeed = 1.0f;
+    float walkAnimSpeed = 1.0f;
+    float runAnimSpeed = 1.0f;
     float speedAmt = 1.0f;
     float rotationSpeed = 5.0f;
-    bool huntPlayer = false;
+    engine::Ref<engine::Transform> myTransform;
     bool patrolOnce = false;
-    bool walkOnPatrol = true;
     engine::Ref<engine::Transform> curWayPoint;
-    engine::Ref<engine::WaypointGroup> waypointGroup;
-    int32_t firstWaypoint = 1;
     bool countBackwards = false;
     float pickNextWaypointDistance = 2.0f;
     engine::Vector3 startPosition;
@@ -71,15 +81,20 @@ public:
     float attackRange = 30.0f;
     float listenRange = 30.0f;
     float shotDuration = 0.0f;
+    float shootAnimSpeed = 1.0f;
     float attackRangeAmt = 30.0f;
+    float sneakRangeMod = 0.4f;
     float shootAngle = 3.0f;
     float delayShootTime = 0.35f;
+    bool drawDebugGizmos = false;
     engine::Ref<engine::Collider> targetCol;
+    float targetRadius = 0.0f;
     float attackTime = -16.0f;
     bool attackFinished = true;
     bool turning = false;
     float targetDistance = 0.0f;
     engine::Vector3 targetDirection;
+    std::vector<engine::RaycastHit> hits;
     bool sightBlocked = false;
     bool pursueTarget = false;
     float timeout = 0.0f;
@@ -101,21 +116,24 @@ public:
     engine::Transform* PickNextWaypoint(engine::Transform* currentWaypoint, int32_t curWaypointNumber);
     void SetSpeed(float speed);
     engine::Routine PlayFootSteps();
+    /// The NPC spawner's start: runs "SpawnNPC" on a soldier it placed.
+    void StartSpawn();
 
     static void reflect(engine::Registry<AI>& r);
 
 private:
     float Now() const;
-    void TargetPlayer();
-    float PlayerCapsuleHeight() const;
-    engine::Vector3 PlayerAimPoint() const;
-    void NoticeDistance();
-    void IdlePose();
-    void Anim(bool idle, bool walk, bool run);
     bool Dead() const;
     bool IsPlayer(const engine::Transform* t) const;
+    bool IsLeanObject(const engine::Transform* t) const;
+    float PlayerCapsuleHeight() const;
+    engine::Vector3 PlayerAimPoint() const;
+    void TargetPlayer();
+    void NoticeDistance();
+    void IdlePose();
+    void Anim(bool idle, bool walk, bool run, const char* clip);
 
-    engine::CharacterDamage* damage_ = nullptr;
-    engine::Collider* leanCol_ = nullptr;
-    engine::Collider* playerCol_ = nullptr;
+    engine::Ref<engine::CharacterDamage> damage_;
+    engine::Ref<engine::Collider> playerCol_;
+    engine::Ref<engine::Collider> leanCol_;
 };

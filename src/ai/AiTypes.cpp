@@ -1,5 +1,6 @@
 #include "ai/AiTypes.h"
 
+#include "ai/AI.h"
 #include "ai/DoneEnemyAI.h"
 #include "ai/DoneEnemyAnimation.h"
 #include "ai/DoneEnemyShooting.h"
@@ -18,4 +19,5 @@ void register_ai_types() {
     engine::component_type<DoneEnemyAI>();
     engine::component_type<DoneEnemyShooting>();
     engine::component_type<DoneEnemyAnimation>();
+    engine::component_type<AI>();
 }

@@ -12,10 +12,11 @@ void CharacterDamage::on_create() { initialHitPoints = hitPoints; }
 void CharacterDamage::ApplyDamage(float damage, const Vector3& direction, const Vector3& attackerPosition,
                                   Transform* attacker, bool isPlayer) {
     if (dead) return;
+    const DamageHit hit{damage, direction, attackerPosition, Ref<Transform>(attacker), isPlayer};
+    if (!Accepts(hit)) return;
     hitPoints -= damage;
     ++hitsTaken;
     lastHitTime = world().time().time();
-    const DamageHit hit{damage, direction, attackerPosition, Ref<Transform>(attacker), isPlayer};
     OnHit(hit);
     if (hitPoints <= 0.0f && !dead) Die(hit);
 }

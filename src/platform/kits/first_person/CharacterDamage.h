@@ -4,7 +4,8 @@
 // removed removeBodyDelay seconds later (never with a negative delay).
 //
 // Characters with more to do (the soldiers turn on whoever hurt them) derive from this class and
-// override OnHit, which runs after the hit points have been lowered and before a death, and Die.
+// override Accepts (a hit it refuses does nothing at all), OnHit, which runs after the hit points
+// have been lowered and before a death, and Die.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -50,6 +51,8 @@ public:
     static void reflect(Registry<CharacterDamage>& r);
 
 protected:
+    /// Whether the hit counts; asked before anything else.
+    virtual bool Accepts(const DamageHit& hit) const { return true; }
     /// Every hit of a living character, its hit points already lowered.
     virtual void OnHit(const DamageHit& hit) {}
     /// The hit that left no hit points.

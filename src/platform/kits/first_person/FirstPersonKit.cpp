@@ -1,7 +1,3 @@
-#include "platform/kits/first_person/NPCAttack.h"
-#include "platform/kits/first_person/NPCDamage.h"
-#include "platform/kits/first_person/NPCRegistry.h"
-#include "platform/kits/first_person/WaypointGroup.h"
 #include "platform/kits/first_person/FirstPersonKit.h"
 
 #include "platform/kits/first_person/AmmoText.h"
@@ -13,18 +9,19 @@
 #include "platform/kits/first_person/InputComponent.h"
 #include "platform/kits/first_person/IronsightsComponent.h"
 #include "platform/kits/first_person/MouseLookComponent.h"
+#include "platform/kits/first_person/NPCAttack.h"
+#include "platform/kits/first_person/NPCDamage.h"
+#include "platform/kits/first_person/NPCRegistry.h"
+#include "platform/kits/first_person/NPCSpawner.h"
 #include "platform/kits/first_person/PlayerWeaponsComponent.h"
 #include "platform/kits/first_person/ShellEjection.h"
+#include "platform/kits/first_person/WaypointGroup.h"
 #include "platform/kits/first_person/WeaponEffectsComponent.h"
 
 namespace engine {
 
 void register_first_person_types() {
     component_type<FPSWeapon>();
-    component_type<NPCRegistry>();
-    component_type<NPCDamage>();
-    component_type<NPCAttack>();
-    component_type<WaypointGroup>();
     component_type<FPSPlayerComponent>();
     component_type<FPSWalkerComponent>();
     component_type<InputComponent>();
@@ -39,6 +36,11 @@ void register_first_person_types() {
     component_type<ExplosiveObject>();
     component_type<MineExplosion>();
     component_type<FallingFruit>();
+    component_type<NPCRegistry>();
+    component_type<NPCDamage>();
+    component_type<NPCAttack>();
+    component_type<NPCSpawner>();
+    component_type<WaypointGroup>();
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "platform/kits/first_person/NPCAttack.h"
 
-#include <string>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -11,7 +9,6 @@
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/first_person/NPCBase.h"
 #include "platform/math/Random.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -24,16 +21,21 @@ void NPCAttack::on_create() {
         tracer_ = muzzle->game_object().get<LineRenderer>();
         flash_ = muzzle->game_object().get<Light>();
     }
-    if (tracer_) tracer_->set_enabled(false);
-    if (flash_) flash_->set_enabled(false);
+    source_ = game_object().get<AudioSource>();
+    ShowEffects(false);
 }
 
 void NPCAttack::on_update() {
     if (effectsOff_ >= 0.0f && world().time().time() >= effectsOff_) {
         effectsOff_ = -1.0f;
-        if (tracer_) tracer_->set_enabled(false);
-        if (flash_) flash_->set_enabled(false);
+        ShowEffects(false);
     }
+}
+
+void NPCAttack::ShowEffects(bool on) {
+    if (tracer_) tracer_->set_enabled(on);
+    if (flash_) flash_->intensity = on ? flashIntensity : 0.0f;
+    if (muzzleFlash) muzzleFlash->set_active(on);
 }
 
 void NPCAttack::Fire() {
@@ -45,18 +47,16 @@ void NPCAttack::Fire() {
     ++shotsFired;
     const Vector3 from = muzzle ? muzzle->position() : self->eye_position();
     Vector3 aim = self->target_aim_point() - from;
-    const float length = aim.magnitude();
+    const float spread = inaccuracy * aim.magnitude() / 10.0f;
     Random& random = world().random();
-    const float spread = inaccuracy * length / 10.0f;
     aim += Vector3{random.range(-spread, spread), random.range(-spread, spread), random.range(-spread, spread)};
     Vector3 end = from + aim.normalized() * range;
-    std::string what = "nothing";
+    const char* what = "nothing";
     if (auto* physics = world().system<PhysicsWorld>()) {
-        // From the eye the soldier's own capsule is left behind (a ray leaves what it starts in).
         if (const auto hit = physics->raycast(from, aim, range)) {
             end = hit->point;
             GameObject& struck = *hit->game_object;
-            what = struck.name();
+            what = struck.name().c_str();
             if (auto* player = struck.get_in_parent<FPSPlayerComponent>()) {
                 player->ApplyDamage(damage);
             } else if (auto* receiver = struck.get_in_parent<CharacterDamage>()) {
@@ -69,13 +69,10 @@ void NPCAttack::Fire() {
         tracer_->set_position_count(2);
         tracer_->set_position(0, from);
         tracer_->set_position(1, end);
-        tracer_->set_enabled(true);
     }
-    if (flash_) flash_->set_enabled(true);
+    ShowEffects(true);
     effectsOff_ = now + flashTime;
-    if (auto* source = game_object().get<AudioSource>()) {
-        if (source->clip) source->play();
-    }
+    if (source_ && fireSound) source_->play_one_shot(fireSound);
 }
 
 void NPCAttack::reflect(Registry<NPCAttack>& r) {
@@ -84,7 +81,10 @@ void NPCAttack::reflect(Registry<NPCAttack>& r) {
         .field("range", &NPCAttack::range)
         .field("inaccuracy", &NPCAttack::inaccuracy)
         .field("muzzle", &NPCAttack::muzzle)
+        .field("muzzleFlash", &NPCAttack::muzzleFlash)
         .field("flashTime", &NPCAttack::flashTime)
+        .field("flashIntensity", &NPCAttack::flashIntensity)
+        .field("fireSound", &NPCAttack::fireSound)
         .field("npc", &NPCAttack::npc)
         .field("shotsFired", &NPCAttack::shotsFired)
         .op("Fire", &NPCAttack::Fire);

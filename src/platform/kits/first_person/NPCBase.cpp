@@ -1,6 +1,7 @@
 #include "platform/kits/first_person/NPCBase.h"
 
 #include "platform/core/Transform.h"
+#include "platform/kits/first_person/WaypointGroup.h"
 
 namespace engine {
 
@@ -12,13 +13,19 @@ Vector3 NPCBase::target_aim_point() const {
 }
 
 void NPCBase::reflect(Registry<NPCBase>& r) {
-    r.field("factionNum", &NPCBase::factionNum)
+    r.field("spawned", &NPCBase::spawned)
+        .field("factionNum", &NPCBase::factionNum)
         .field("ignoreFriendlyFire", &NPCBase::ignoreFriendlyFire)
         .field("playerAttacked", &NPCBase::playerAttacked)
         .field("attackedTime", &NPCBase::attackedTime)
+        .field("huntPlayer", &NPCBase::huntPlayer)
+        .field("walkOnPatrol", &NPCBase::walkOnPatrol)
+        .field("waypointGroup", &NPCBase::waypointGroup)
+        .field("firstWaypoint", &NPCBase::firstWaypoint)
         .field("eyeHeight", &NPCBase::eyeHeight)
         .field("target", &NPCBase::target)
         .field("targetEyeHeight", &NPCBase::targetEyeHeight)
+        .field("TargetAIComponent", &NPCBase::TargetAIComponent)
         .field("lastVisibleTargetPosition", &NPCBase::lastVisibleTargetPosition)
         .field("damaged", &NPCBase::damaged)
         .field("damagedState", &NPCBase::damagedState);

@@ -1,7 +1,8 @@
 // What the shooter kit knows of an NPC soldier. The game's soldier brain derives from this class:
 // the NPC registry picks its targets through these fields, the damage receiver turns it on an
-// attacker, and the attack component fires at its target from its eye. The kit never sees the
-// rest of the soldier.
+// attacker, the attack component fires at its target from its eye, and the NPC spawner sets up
+// the soldiers it places (spawned, hunting or patrolling a waypoint group). The kit never sees
+// the rest of the soldier.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,28 @@
 
 namespace engine {
 
+class WaypointGroup;
+
 class NPCBase : public Behaviour {
 public:
+    /// Placed by an NPC spawner, which starts its spawn routine (the soldier does not start it
+    /// itself when enabled); it walks from the first patrol waypoint it reaches on.
+    bool spawned = false;
     /// 1 turns on the player only once the player has hurt it; 2 and 3 are hostile to the player.
     int32_t factionNum = 1;
+    /// Hits by an NPC of its own faction do it no harm.
     bool ignoreFriendlyFire = false;
+    /// The player has hurt it enough to turn it on her.
     bool playerAttacked = false;
+    /// Game time of the latest hit.
     float attackedTime = 0.0f;
+    /// Hunts the player from its spawn on.
+    bool huntPlayer = false;
+    /// Patrols at walking speed (else running).
+    bool walkOnPatrol = true;
+    /// The waypoints it patrols, and the 1-based number of the first one it heads for.
+    Ref<WaypointGroup> waypointGroup;
+    int32_t firstWaypoint = 1;
     /// Height of the eye above the position along the NPC's up axis.
     float eyeHeight = 0.4f;
     /// The current target: the player, the player's lean object or another NPC; empty when none.

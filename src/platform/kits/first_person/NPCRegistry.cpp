@@ -12,16 +12,18 @@
 
 namespace engine {
 
-void NPCRegistry::on_create() {
+void NPCRegistry::on_start() {
+    // The first-person player may wait inactive until the view switches to her.
     if (!player) {
-        if (auto* p = world().find_object_of_type<FPSPlayerComponent>()) player = *p;
+        const auto all = world().find_objects_of_type<FPSPlayerComponent>(true);
+        if (!all.empty()) player = *all.front();
     }
 }
 
 void NPCRegistry::Register(NPCBase& npc) {
     // Destroyed NPCs read empty; drop them as new ones come.
     Npcs.erase(std::remove_if(Npcs.begin(), Npcs.end(), [](const Ref<NPCBase>& n) { return !n; }), Npcs.end());
-    Npcs.push_back(npc);
+    if (std::find(Npcs.begin(), Npcs.end(), Ref<NPCBase>(npc)) == Npcs.end()) Npcs.push_back(npc);
 }
 
 void NPCRegistry::FindClosestTarget(GameObject& npcObject, float distance, int32_t myFaction) {
@@ -32,7 +34,7 @@ void NPCRegistry::FindClosestTarget(GameObject& npcObject, float distance, int32
     float bestDistance = distance;
     for (const Ref<NPCBase>& ref : Npcs) {
         NPCBase* other = ref.get();
-        if (!other || other == self || !other->game_object().active_in_hierarchy() || !other->enabled()) continue;
+        if (!other || other == self || !other->is_active_and_enabled()) continue;
         if (!NPCBase::hostile(myFaction, other->factionNum)) continue;
         const float d = Vector3::distance(from, other->transform().position());
         if (d < bestDistance) {
@@ -40,9 +42,9 @@ void NPCRegistry::FindClosestTarget(GameObject& npcObject, float distance, int32
             best = other;
         }
     }
-    if (myFaction != 1 && player && player->game_object().active_in_hierarchy()) {
+    if (myFaction != 1 && player && player->is_active_and_enabled()) {
         const float d = Vector3::distance(from, player->transform().position());
-        if (d < playerDistance && d < bestDistance) {
+        if (d < playerDistance && (!best || d < bestDistance)) {
             const auto* walker = player->game_object().get<FPSWalkerComponent>();
             const float height = walker && walker->capsule ? walker->capsule->scaled_height() : 1.8f;
             self->target = player->transform();

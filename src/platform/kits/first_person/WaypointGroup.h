@@ -1,4 +1,5 @@
-// An ordered list of waypoints an NPC soldier patrols.
+// An ordered list of waypoints that NPC soldiers patrol (on an object of its own, so several
+// soldiers may share one).
 #pragma once
 
 #include <vector>
