@@ -130,8 +130,9 @@ void AI::on_enable() {
     if (playerObj) {
         playerTransform = playerObj->transform();
         FPSWalker = playerObj->get<engine::FPSWalkerComponent>();
-        playerCol_ = FPSWalker && FPSWalker->capsule ? engine::Ref<engine::Collider>(*FPSWalker->capsule)
-                                                     : engine::Ref<engine::Collider>(playerObj->get<engine::Collider>());
+        playerCol_ = FPSWalker && FPSWalker->capsule
+                         ? engine::Ref<engine::Collider>(*FPSWalker->capsule)
+                         : engine::Ref<engine::Collider>(playerObj->get<engine::Collider>());
         if (FPSWalker) leanCol_ = FPSWalker->leanCol;
     }
     NPCAttackComponent = game_object().get<engine::NPCAttack>();
@@ -163,13 +164,15 @@ void AI::on_start() {
     if (NPCRegistryComponent) {
         NPCRegistryComponent->Register(*this);
     } else {
-        engine::log_warning("soldier {}: no NPC registry on an object named \"NPC Manager\"; it finds no targets itself",
-                            game_object().name());
+        engine::log_warning(
+            "soldier {}: no NPC registry on an object named \"NPC Manager\"; it finds no targets itself",
+            game_object().name());
     }
     if (!playerObj)
-        engine::log_warning("soldier {}: no first-person player under the main camera's CameraKick; it neither hears "
-                            "nor sees her",
-                            game_object().name());
+        engine::log_warning(
+            "soldier {}: no first-person player under the main camera's CameraKick; it neither hears "
+            "nor sees her",
+            game_object().name());
 }
 
 void AI::StartSpawn() { start_routine("SpawnNPC", SpawnNPC()); }
@@ -197,7 +200,8 @@ engine::Routine AI::SpawnNPC() {
         co_return;
     }
     const int32_t count = waypointGroup ? static_cast<int32_t>(waypointGroup->wayPoints.size()) : 0;
-    if (firstWaypoint >= 1 && firstWaypoint <= count && waypointGroup->wayPoints[static_cast<size_t>(firstWaypoint - 1)]) {
+    if (firstWaypoint >= 1 && firstWaypoint <= count &&
+        waypointGroup->wayPoints[static_cast<size_t>(firstWaypoint - 1)]) {
         curWayPoint = waypointGroup->wayPoints[static_cast<size_t>(firstWaypoint - 1)];
         speedAmt = runSpeed;
         startPosition = curWayPoint->position();
@@ -318,7 +322,8 @@ bool AI::CanSeeTarget() {
             PlayerWeaponsComponent && PlayerWeaponsComponent->CurrentWeaponBehaviorComponent) {
             WeaponBehaviorComponent = PlayerWeaponsComponent->CurrentWeaponBehaviorComponent;
             // Through walls: a shot is heard, not seen.
-            if (Now() < WeaponBehaviorComponent->shootStartTime + kHeardSeconds && !WeaponBehaviorComponent->silentShots) {
+            if (Now() < WeaponBehaviorComponent->shootStartTime + kHeardSeconds &&
+                !WeaponBehaviorComponent->silentShots) {
                 TargetPlayer();
                 timeout = Now() + kSearchSeconds;
                 heardPlayer = true;
@@ -366,7 +371,8 @@ bool AI::CanSeeTarget() {
         // A collider of the target's own body (its head, a limb) is the target too.
         const bool theTarget = h.collider == targetCol.get() || h.transform == target.get();
         bool blocks = !theTarget && !own;
-        if (ignoresPlayer && h.collider && (h.collider == playerCol_.get() || h.collider == leanCol_.get())) blocks = true;
+        if (ignoresPlayer && h.collider && (h.collider == playerCol_.get() || h.collider == leanCol_.get()))
+            blocks = true;
         if (blocks) {
             sightBlocked = true;
             return false;
@@ -566,7 +572,8 @@ engine::Routine AI::PlayFootSteps() {
     for (;;) {
         if (Dead()) co_return;
         if (stepInterval > 0.0f && Now() > stepTime + stepInterval && !footSteps.empty() && footStepsFx) {
-            const auto& clip = footSteps[static_cast<size_t>(world().random().range(0, static_cast<int>(footSteps.size())))];
+            const auto& clip =
+                footSteps[static_cast<size_t>(world().random().range(0, static_cast<int>(footSteps.size())))];
             if (clip) footStepsFx->play_one_shot(clip);
             stepTime = Now();
         }

@@ -1,12 +1,7 @@
 #include "gamestate/GameConstants.h"
 
-#include "platform/core/Statics.h"
 #include "platform/core/World.h"
 #include "platform/kits/first_person/FPSWeapon.h"
-
-namespace {
-const bool statics_registered = engine::register_statics_reset("GameConstants", &GameConstants::ResetStatics);
-}  // namespace
 
 GameConstants* GameConstants::instance(const engine::World& world) {
     // No component registers itself: the first use after a scene load finds the new one.

@@ -17,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Statics.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -62,6 +63,11 @@ public:
 
     /// Puts every static back to its initial value (a new run, a new test world).
     static void ResetStatics();
+    /// The reset joins the process-wide list in every program that includes this header, so a test
+    /// that only reads the statics has them reset too (a registration in GameConstants.cpp would be
+    /// left out of a program that calls nothing defined there).
+    inline static const bool statics_registered_ =
+        engine::register_statics_reset("GameConstants", &GameConstants::ResetStatics);
 
     static void reflect(engine::Registry<GameConstants>& r);
 };

@@ -46,7 +46,6 @@ class GuardTest : public ::testing::Test {
 protected:
     GuardTest() {
         register_ai_types();
-        GameConstants::ResetStatics();  // and links its reset into this test's list
         tw.prefs();
         engine::install_physics(tw.world());
         engine::GameObject& gc = tw.create("GameController");
@@ -93,6 +92,17 @@ protected:
     DoneLastPlayerSighting* sighting = nullptr;
     ShotReceiver* receiver = nullptr;
 };
+
+// This file calls nothing that GameConstants.cpp defines; the shared state is reset all the same.
+TEST(GameConstantsReset, EveryTestWorldPutsTheSharedStateBack) {
+    GameConstants::HeadShoot = true;
+    GameConstants::PlayerHealth = 3.0f;
+    GameConstants::isFps = true;
+    engine::testing::TestWorld tw;
+    EXPECT_FALSE(GameConstants::HeadShoot);
+    EXPECT_FLOAT_EQ(GameConstants::PlayerHealth, 100.0f);
+    EXPECT_FALSE(GameConstants::isFps);
+}
 
 TEST_F(GuardTest, GunHitsWearHealthDownAndTheHitAfterZeroKillsOnce) {
     DoneEnemyAI& g = guard("Guard", {0, 0, 0});
