@@ -49,6 +49,8 @@ protected:
         register_ai_types();
         register_firearms_types();
         engine::register_first_person_types();
+        engine::register_physics_types();
+        engine::register_nav_types();
         engine::install_physics(tw.world());
         engine::GameObject& mgr = tw.create("NPC Manager");
         registry = &mgr.add<engine::NPCRegistry>();
@@ -351,9 +353,9 @@ TEST_F(SoldierTest, SightNeedsAClearCastOnTheSearchLayers) {
         int wall_layer;  // -1: no wall
         bool seen;
     };
-    for (const Case c : {Case{"in the clear", 10, -1, true}, Case{"a wall between", 10, kWallLayer, false},
-                         Case{"a wall on a layer sight ignores", 10, 0, true},
-                         Case{"beyond the notice distance", 32, -1, false}}) {
+    for (const Case c :
+         {Case{"in the clear", 10, -1, true}, Case{"a wall between", 10, kWallLayer, false},
+          Case{"a wall on a layer sight ignores", 10, 0, true}, Case{"beyond the notice distance", 32, -1, false}}) {
         SCOPED_TRACE(c.what);
         engine::GameObject& p = player({0, 0, c.distance});
         if (c.wall_layer >= 0) wall({0, 1, 5}, {6, 3, 0.4f}, c.wall_layer);
@@ -415,7 +417,8 @@ TEST_F(SoldierTest, TheRegistryPicksTheNearestHostileOrThePlayer) {
 TEST_F(SoldierTest, ASoldierTurnsToFaceThePlayerBeforeItShootsAndPausesBetweenShots) {
     floor();
     engine::GameObject& p = player({0, 0, 8});
-    AI& s = soldier("S", {0, 0, 0}, 2, [](AI& ai) { ai.shotDuration = 0.2f; }, 150.0f);
+    AI& s = soldier(
+        "S", {0, 0, 0}, 2, [](AI& ai) { ai.shotDuration = 0.2f; }, 150.0f);
     std::vector<float> shots;
     float angle_at_first_shot = -1.0f;
     for (int i = 0; i < 60 * 12; ++i) {
