@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/ShootingRange.json: the first-person range, its five guns, the knife and
-empty hands built from primitives with their clips, the targets, the props and the HUD.
+empty hands built from primitives with their clips, the targets, the props and the HUD; the first-person
+rig with its weapons and HUD also goes to assets/prefabs/FirstPersonRig.json, which the range and the
+game's level scene place.
 Edit this file and run it again rather than editing the JSON by hand."""
 import json
 import os
@@ -455,10 +457,52 @@ obj("range", "Range", comps=[comp("RangeReport", weapons=ref("weapon_holder", "P
                                   player=ref("fps_player", "FPSPlayerComponent"),
                                   targets=[ref(t, "CharacterDamage") for t in targets])])
 
+# --- the first-person rig as a prefab ---------------------------------------------------------------------
+# The rig and its HUD go to assets/prefabs/FirstPersonRig.json (the HUD's canvas under the rig, so that the rig
+# switches on and off as a whole); the range places it, and so does the game's level scene.
+
+
+def subtree(root_ids):
+    by_id = {o["id"]: o for o in objects}
+
+    def root_of(o):
+        while o.get("parent"):
+            o = by_id[o["parent"]]
+        return o["id"]
+
+    return {o["id"] for o in objects if root_of(o) in root_ids}
+
+
+RIG_ID = "fps"
+rig_ids = subtree({"fps_rig", "canvas"})
+prefab_objects = [dict(o) for o in objects if o["id"] in rig_ids]
+for o in prefab_objects:
+    if o["id"] == "canvas":
+        o["parent"] = "fps_rig"
+
+
+def outside_refs(value):
+    """References from the range into the rig name the prefab's instance."""
+    if isinstance(value, dict):
+        return {k: (f"{RIG_ID}/{v}" if k in ("ref", "target") and v in rig_ids else outside_refs(v))
+                for k, v in value.items()}
+    if isinstance(value, list):
+        return [outside_refs(v) for v in value]
+    return value
+
+
+scene_objects = []
+for o in objects:
+    if o["id"] == "fps_rig":
+        scene_objects.append({"id": RIG_ID, "prefab": "FirstPersonRig"})
+    elif o["id"] not in rig_ids:
+        scene_objects.append(outside_refs(o))
+
 here = os.path.dirname(os.path.abspath(__file__))
-out = os.path.join(here, "..", "assets", "scenes", "ShootingRange.json")
-with open(out, "w") as f:
-    f.write('{"objects": [\n')
-    f.write(",\n".join("  " + json.dumps(o, separators=(", ", ": ")) for o in objects))
-    f.write("\n]}\n")
-print(f"wrote {os.path.relpath(out)} ({len(objects)} objects)")
+for out, objs in ((os.path.join(here, "..", "assets", "prefabs", "FirstPersonRig.json"), prefab_objects),
+                  (os.path.join(here, "..", "assets", "scenes", "ShootingRange.json"), scene_objects)):
+    with open(out, "w") as f:
+        f.write('{"objects": [\n')
+        f.write(",\n".join("  " + json.dumps(o, separators=(", ", ": ")) for o in objs))
+        f.write("\n]}\n")
+    print(f"wrote {os.path.relpath(out)} ({len(objs)} objects)")

@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/AiTypes.h"
-#include "firearms/FirearmsTypes.h"
-#include "frontend/FrontendTypes.h"
-#include "gamestate/GamestateTypes.h"
-#include "levels/LevelsTypes.h"
-#include "melee/MeleeTypes.h"
+#include "bot/GameBot.h"
+#include "game/GameModules.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameSession.h"
@@ -18,41 +14,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopRunner.h"
-#include "platform/kits/first_person/FirstPersonKit.h"
-#include "platform/kits/third_person/MeleeKit.h"
-#include "platform/kits/third_person/ThirdPersonKit.h"
-#include "platform/kits/waypoints/WaypointsKit.h"
-#include "player/MeleeEquipmentTypes.h"
-#include "player/PlayerTypes.h"
 #include "services/SdkSystem.h"
-#include "services/ServicesTypes.h"
 
 namespace {
-
-/// The game's own subsystems, in start-up order. A subsystem joins with one line:
-///     {"gamestate", register_gamestate_types, nullptr},
-const std::vector<engine::GameModule>& game_modules() {
-    static const std::vector<engine::GameModule> modules = {
-        {"services", register_services_types,
-         [](engine::World& w) {
-             engine::Application* app = engine::application(w);
-             install_services(w, app ? app->data_dir() : std::filesystem::path());
-         }},
-        {"kit_first_person", engine::register_first_person_types, nullptr},
-        {"kit_third_person", engine::register_third_person_types, nullptr},
-        {"kit_third_person_melee", engine::register_third_person_melee_types, nullptr},
-        {"kit_waypoints", engine::register_waypoint_types, nullptr},
-        {"firearms", register_firearms_types, nullptr},
-        {"levels", register_levels_types, nullptr},
-        {"gamestate", register_gamestate_types, install_gamestate},
-        {"melee_equipment", register_melee_equipment_types, nullptr},
-        {"melee", register_melee_types, nullptr},
-        {"ai", register_ai_types, nullptr},
-        {"frontend", register_frontend_types, nullptr},
-        {"player", register_player_types, install_player},
-    };
-    return modules;
-}
 
 bool has_display() {
     const char* x = std::getenv("DISPLAY");
@@ -76,6 +40,12 @@ int main(int argc, char** argv) {
         std::fputs(engine::command_line_usage().c_str(), stdout);
         return engine::exit_ok;
     }
+    // The bot plays the story: from the gameplay scene (which starts at the stored level) unless told otherwise.
+    engine::RunOptions run;
+    if (cl->bot) {
+        if (cl->scene.empty()) cl->scene = "GamePlay";
+        run.make_driver = make_game_bot;
+    }
     // A replay plays back headless, whoever made the recording.
     if (!cl->headless && !cl->list_scenes && cl->replay.empty() && has_display()) {
         // The window overlays the ads that the services' ad SDK puts on screen.
@@ -84,6 +54,7 @@ int main(int argc, char** argv) {
             SdkSystem* sdk = w.system<SdkSystem>();
             return sdk ? &sdk->ads() : nullptr;
         };
+        options.run = run;
         if (auto status = engine::desktop::run_desktop(*cl, game_modules(), options)) return *status;
     }
     if (!cl->screenshot.empty() && !cl->list_scenes) {
@@ -91,5 +62,5 @@ int main(int argc, char** argv) {
         engine::log_error("--screenshot needs a window: a display, or SDL_VIDEODRIVER=offscreen, and no --headless");
         return engine::exit_bad_arguments;
     }
-    return engine::run_headless(*cl, game_modules());
+    return engine::run_headless(*cl, game_modules(), run);
 }

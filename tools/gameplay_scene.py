@@ -1,0 +1,809 @@
+#!/usr/bin/env python3
+"""Writes the game's level scene, assets/scenes/GamePlay.json, and its materials (assets/catalog/gameplay.json).
+
+The six story levels lie one after another along +Z, each in a band of its own, in one world: what a level is built
+of (floors, walls, rocks, buildings) stands in the world at all times, so that the navigation mesh covers every
+level and the levels already played stay where they were; what a level does (its start point, save point, enemies,
+coins, pick-ups, triggers and set pieces) sits under its level object, child k - 1 of "Levels" for level k, which the
+level controller switches on up to the stored level.
+
+Each level is written below as a compact description: its ground, the walls that keep the road, the props, and
+the route the player is shown (the route markers, which the bot also follows, each with what it does on the way:
+crouch, jump, climb, pick up, fight, sneak, switch the view, shoot, ride, swing).
+
+Run it after changing a level:  python3 tools/gameplay_scene.py
+"""
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import frontend_scenes as ui  # noqa: E402  (the front end's screen helpers: the panels look the same)
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+# Level k's band starts at z = LEVEL_LENGTH * (k - 1).
+LEVEL_LENGTH = 120
+NAV = {"type": "NavMeshStatic"}
+NAV_WALL = {"type": "NavMeshStatic", "fields": {"walkable": False}}
+GUARD_SLOTS = iter(range(55))  # the guards' "enemy" slots, one per guard of the game
+
+
+def have(cls):
+    """The game has the component class (its header is in the tree): the parts of a level that need one the tree
+    has yet to get are left out until it comes, so the scene always loads."""
+    return any(os.path.exists(os.path.join(ROOT, "src", folder, cls + ".h"))
+               for folder in ("levels", "ai", "gamestate", "player", "melee", "firearms", "bot"))
+
+
+# --- scene data helpers ---------------------------------------------------------------------------------------
+
+class Objects:
+    def __init__(self):
+        self.list = []
+        self.ids = set()
+
+    def add(self, id, name=None, parent=None, pos=None, rot=None, scale=None, tag=None, layer=None, active=True,
+            comps=(), **extra):
+        assert id not in self.ids, id
+        self.ids.add(id)
+        o = {"id": id, "name": name or id}
+        for key, value in (("parent", parent), ("tag", tag), ("layer", layer), ("position", pos),
+                           ("rotation", rot), ("scale", scale)):
+            if value is not None:
+                o[key] = [round(v, 4) for v in value] if isinstance(value, (list, tuple)) else value
+        if not active:
+            o["active"] = False
+        o.update(extra)
+        if comps:
+            o["components"] = list(comps)
+        self.list.append(o)
+        return id
+
+    def find(self, id):
+        return next(o for o in self.list if o["id"] == id)
+
+
+def comp(type_, _id=None, _enabled=None, **fields):
+    c = {"type": type_}
+    if _id:
+        c["id"] = _id
+    if _enabled is not None:
+        c["enabled"] = _enabled
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def ref(id, component=None):
+    r = {"ref": id}
+    if component:
+        r["component"] = component
+    return r
+
+
+def mesh(kind, material):
+    return comp("MeshRenderer", mesh=kind, materials=[material])
+
+
+def box(size=(1, 1, 1), center=(0, 0, 0), trigger=False, **extra):
+    return comp("BoxCollider", size=list(size), center=list(center), isTrigger=trigger, **extra)
+
+
+def call(target, component, operation, argument=None):
+    return ui.call(target, component, operation, argument)
+
+
+# --- materials --------------------------------------------------------------------------------------------------
+
+MATERIALS = {
+    # Level 1: a walled training yard on a hill, grass and sandstone.
+    "YardGrass": "#5E8C3A", "YardPath": "#B9A27A", "Sandstone": "#C9A66B", "SandstoneDark": "#9C7C4C",
+    "Beam": "#6B4A2B", "Banner": "#B03A2E",
+    # Level 2: the stealth yard, packed earth, crates and a barracks.
+    "Earth": "#7A6A55", "Concrete": "#8E9095", "ConcreteDark": "#5D6066", "Crate": "#8A6A3E", "Tarp": "#4F6B45",
+    "DoorWood": "#5A3B22", "GunCase": "#2F3B2A",
+    # Level 3: the road to the gate.
+    "Asphalt": "#3E4044", "RoadLine": "#E8D66A", "TruckBody": "#3F5E7A", "TruckCab": "#2E4861", "Tyre": "#1E1E1E",
+    "GateSteel": "#6F7378", "Fence": "#8A8F94",
+    # Level 4: the canyon.
+    "CanyonRock": "#A0633F", "CanyonRockDark": "#7A4A30", "CanyonFloor": "#B88A5E", "Boulder": "#8C6A52",
+    "PendulumIron": "#4A4E55",
+    # Level 5: the compound.
+    "CompoundGround": "#6E6A60", "CompoundWall": "#9A958A", "Tower": "#6B5F52", "Roof": "#7A2F2A",
+    "ArrestZone": "#C23B2F",
+    # Level 6: the temple of the golden slate.
+    "TempleFloor": "#7D6F8F", "TempleStone": "#5B5170", "Rope": "#C7B07A", "GoldenSlate": "#E2B93B",
+    "BossRobe": "#3A1F4D",
+    # Everywhere: markers and saves.
+    "RouteMarker": "#F2C14E", "SaveGlow": "#7EE08A", "Water": "#3B6E8F",
+}
+
+
+def write_materials():
+    catalog = {"Material": {name: {"color": color} for name, color in MATERIALS.items()}}
+    with open(os.path.join(ROOT, "assets", "catalog", "gameplay.json"), "w") as f:
+        f.write(json.dumps(catalog, indent=1) + "\n")
+
+
+# --- the world's building blocks --------------------------------------------------------------------------------
+
+class World:
+    """Static level geometry, always active (the navigation mesh is built from it), under one root per level."""
+
+    def __init__(self, o):
+        self.o = o
+        self.counter = 0
+
+    def root(self, level):
+        return f"world_{level}"
+
+    def block(self, level, name, center, size, material, walkable=True, rot=None, collide=True, kind="Box"):
+        """A solid block: its collider, its mesh and its place in the navigation mesh."""
+        self.counter += 1
+        comps = [mesh(kind, material)]
+        if collide:
+            comps += [box(), NAV if walkable else NAV_WALL]
+        return self.o.add(f"w{level}_{self.counter}", name, self.root(level), pos=center, rot=rot, scale=size,
+                          comps=comps)
+
+    def deco(self, level, name, center, size, material, kind="Box", rot=None):
+        """Something to look at that nothing walks on or bumps into."""
+        return self.block(level, name, center, size, material, rot=rot, collide=False, kind=kind)
+
+    def ground(self, level, z0, z1, width, material, y=0.0, x=0.0):
+        return self.block(level, "Ground", [x, y - 0.25, (z0 + z1) / 2], [width, 0.5, z1 - z0], material)
+
+    def walls(self, level, z0, z1, half_width, height, material, x=0.0, thickness=1.0):
+        """The two walls that keep the road between x - half_width and x + half_width."""
+        for side in (-1, 1):
+            self.block(level, "Wall", [x + side * (half_width + thickness / 2), height / 2, (z0 + z1) / 2],
+                       [thickness, height, z1 - z0], material, walkable=False)
+
+    def cross_wall(self, level, z, half_width, height, material, gap=None, thickness=1.0, x=0.0):
+        """A wall across the road at z, with an opening (x0, x1) when `gap` is given."""
+        if gap is None:
+            return self.block(level, "Wall", [x, height / 2, z], [2 * half_width, height, thickness], material,
+                              walkable=False)
+        g0, g1 = gap
+        left, right = x - half_width, x + half_width
+        if g0 > left:
+            self.block(level, "Wall", [(left + g0) / 2, height / 2, z], [g0 - left, height, thickness], material,
+                       walkable=False)
+        if right > g1:
+            self.block(level, "Wall", [(g1 + right) / 2, height / 2, z], [right - g1, height, thickness], material,
+                       walkable=False)
+
+
+# --- the route the player is shown ------------------------------------------------------------------------------
+
+class Route:
+    """Route markers of one level, in order: where to go next, and what the bot does on its way there."""
+
+    def __init__(self, o, level, parent):
+        self.o, self.level, self.parent = o, level, parent
+        self.points = []
+
+    def to(self, pos, action="walk", radius=1.2, **extra):
+        n = len(self.points) + 1
+        id = f"route_{self.level}_{n:02d}"
+        fields = {"levelNo": self.level, "step": n, "action": action, "radius": radius}
+        fields.update(extra)
+        marker = self.o.add(id, f"Marker {self.level}.{n:02d}", self.parent, pos=pos,
+                            comps=[box([radius * 2, 3, radius * 2], [0, 1.5, 0], True), comp("RouteMarker", **fields)])
+        self.o.add(id + "_post", "Post", marker, pos=[0, 1.2, 0], scale=[0.08, 1.2, 0.08], layer=2,
+                   comps=[mesh("Cylinder", "RouteMarker")])
+        self.o.add(id + "_flag", "Flag", marker, pos=[0.22, 2.2, 0], scale=[0.4, 0.26, 0.02], layer=2,
+                   comps=[mesh("Box", "RouteMarker")])
+        self.points.append(id)
+        return id
+
+
+# --- the scene ----------------------------------------------------------------------------------------------------
+
+def gameplay_scene():
+    o = Objects()
+    w = World(o)
+    o.add("game_constants", "GameConstants", comps=[comp("GameConstants", GunWB=ref("fps/w_pistol", "WeaponBehavior"),
+                                                         MaxEnemies=55)])
+    o.add("sun", "Sun", rot=[48, -32, 0], comps=[comp("Light", type="Directional", color="#FFF1DC", intensity=1.0)])
+    o.add("world", "World")
+    for k in range(1, 7):
+        o.add(w.root(k), f"World {k}", "world")
+    o.add("levels", "Levels")
+    levels = []
+    for k in range(1, 7):
+        levels.append(o.add(f"level_{k}", f"Level {k}", "levels", active=False))
+
+    level_1(o, w)
+    level_2(o, w)
+    level_3(o, w)
+    level_4(o, w)
+    level_5(o, w)
+    level_6(o, w)
+
+    heroine(o)
+    first_person_rig(o)
+    sounds(o)
+    game_ui(o)
+    controller(o)
+    return {"objects": o.list}
+
+
+def z0(level):
+    return LEVEL_LENGTH * (level - 1)
+
+
+def start_point(o, level, pos, yaw=0):
+    """The level's first child: the heroine starts 1.5 below it."""
+    return o.add(f"start_{level}", f"Start {level}", f"level_{level}", pos=[pos[0], pos[1] + 1.5, pos[2]],
+                 rot=[0, yaw, 0])
+
+
+def save_point(o, level, pos, size=(8, 4, 2)):
+    """The end of a level: entering it stores the next level and completes this one."""
+    id = o.add(f"save_{level}", f"SavePoint {level + 1}", f"level_{level}", pos=pos,
+               comps=[box(size, [0, size[1] / 2, 0], True),
+                      comp("SavePointTrigger", LM=ref("level_manager", "LevelManager"), savingImg=ref("saving_img"),
+                           levelNo=level + 1)])
+    o.add(f"save_{level}_glow", "Glow", id, pos=[0, 0.02, 0], scale=[size[0], 0.04, size[2]], layer=2,
+          comps=[mesh("Box", "SaveGlow")])
+    return id
+
+
+def respawn(o, level, n, center, size, spawn):
+    id = o.add(f"respawn_{level}_{n}", f"RespawnTrigger {level}.{n}", f"level_{level}", pos=center,
+               comps=[box(size, [0, size[1] / 2, 0], True), comp("RespawnTrigger")])
+    o.add(f"respawn_{level}_{n}_point", "Spawn Point", id, pos=[spawn[0] - center[0], spawn[1] - center[1],
+                                                                 spawn[2] - center[2]])
+    return id
+
+
+def coin(o, level, n, pos, box_coin=False):
+    """A coin (+5) or a coin box (+50) that she picks up by walking through it."""
+    id = f"coin_{level}_{n}"
+    if box_coin:
+        o.add(id, "CoinBox", f"level_{level}", pos=pos, comps=[
+            comp("SphereCollider", radius=0.5, isTrigger=True),
+            comp("vPickupItemCoinBox", _audioClip="CoinClip", _particle=ref("coin_sparkle"))])
+        o.add(id + "_mesh", "Chest", id, pos=[0, -0.1, 0], scale=[0.5, 0.35, 0.35], layer=2,
+              comps=[mesh("Box", "Crate")])
+        o.add(id + "_lid", "Lid", id, pos=[0, 0.1, 0], scale=[0.52, 0.06, 0.37], layer=2,
+              comps=[mesh("Box", "Gold")])
+    else:
+        o.add(id, "Coin", f"level_{level}", pos=[pos[0], pos[1] + 0.5, pos[2]], tag="Coin", comps=[
+            comp("SphereCollider", radius=0.4, isTrigger=True),
+            comp("AudioSource", playOnAwake=False),
+            comp("vPickupItem", _audioClip="CoinClip", _particle=ref("coin_sparkle"))])
+        o.add(id + "_mesh", "CoinMesh", id, rot=[90, 0, 0], scale=[0.34, 0.03, 0.34], layer=2,
+              comps=[mesh("Cylinder", "Gold")])
+    return id
+
+
+def coin_row(o, level, first, start, end, count):
+    for i in range(count):
+        t = i / max(count - 1, 1)
+        coin(o, level, first + i, [start[0] + (end[0] - start[0]) * t, start[1], start[2] + (end[2] - start[2]) * t])
+    return first + count
+
+
+def dialogue(o, level, n, center, size, line, seconds=3.0):
+    """A line of the story, shown in the dialogue box once when she walks in."""
+    if not have("DialogueTriggerScript"):
+        return None
+    return o.add(f"talk_{level}_{n}", f"Dialogue {level}.{n}", f"level_{level}", pos=center,
+                 comps=[box(size, [0, size[1] / 2, 0], True),
+                        comp("DialogueTriggerScript", DialogueString=line, DialogImg=ref("dialog_box"),
+                             DialogText=ref("dialog_text", "Text"), dialogWaitTime=seconds)])
+
+
+def melee_enemy(o, level, name, pos, path_points, loop="Loop", yaw=180):
+    """A brawler from the MeleeEnemy prefab walking its path; it comes for her when she is near."""
+    id = f"brawler_{level}_{name.lower().replace(' ', '_')}"
+    path = o.add(id + "_path", name + " Path", f"level_{level}", comps=[comp("WaypointPath", points=path_points)])
+    o.add(id, name, prefab="MeleeEnemy", parent=f"level_{level}", pos=pos, rot=[0, yaw, 0], overrides=[
+        {"component": "BrawlEnemyScripts", "fields": {"player": ref("heroine"), "wayPoints": ref(path),
+                                                      "canOverridePath": True}},
+        {"component": "PathMover", "fields": {"loopType": loop}},
+        {"object": "head", "component": "EnemyBodyPart", "fields": {"playerHead": ref("h_head")}},
+        {"object": "bar", "component": "HealthBarScript", "fields": {"lookAtTarget": ref("camera")}},
+    ])
+    return id
+
+
+# --- level 1: the training yard -------------------------------------------------------------------------------------
+#
+# She learns the controls on the way through a walled yard: a run down the path, a crawl under a low beam, a roll,
+# a jump over a low wall, a climb up a terrace, a dagger and a shield to pick up, and three brawlers in the old
+# sparring ring. The save point stands at the gate at the far end.
+
+def level_1(o, w):
+    L, Z = 1, z0(1)
+    lvl = f"level_{L}"
+    half = 7
+    w.ground(L, Z - 6, Z + 112, 2 * half, "YardGrass")
+    w.block(L, "Path", [0, 0.005, Z + 30], [3, 0.01, 60], "YardPath", collide=False)
+    w.walls(L, Z - 6, Z + 112, half, 3.5, "Sandstone")
+    w.cross_wall(L, Z - 6, half + 1, 3.5, "Sandstone")
+    # The crawl: a low roof over three metres of the road; the walls beside it close the sides.
+    w.block(L, "Low Beam", [0, 1.9, Z + 20], [2 * half, 0.56, 3], "Beam", walkable=False)
+    for x in (-half + 0.4, half - 0.4):
+        w.deco(L, "Beam Post", [x, 0.75, Z + 20], [0.4, 1.5, 0.4], "Beam")
+    # The low wall to jump: higher than a step, lower than a jump.
+    w.block(L, "Low Wall", [0, 0.3, Z + 36], [2 * half, 0.6, 0.5], "SandstoneDark", walkable=False)
+    # The terrace to climb, and the steps down on its far side.
+    w.block(L, "Terrace", [0, 0.8, Z + 50], [2 * half, 1.6, 8], "Sandstone")
+    for k in range(3):
+        top = 1.6 - 0.4 * (k + 1)
+        w.block(L, "Step", [0, top / 2, Z + 54.5 + k], [2 * half, top, 1], "SandstoneDark")
+    # The sparring ring: sand, a few posts.
+    w.block(L, "Ring", [0, 0.005, Z + 80], [12, 0.01, 16], "YardPath", collide=False)
+    for x, z in ((-5.5, 73), (5.5, 73), (-5.5, 87), (5.5, 87)):
+        w.block(L, "Ring Post", [x, 0.7, Z + z], [0.35, 1.4, 0.35], "Beam", walkable=False, kind="Cylinder")
+    # The gate at the end: two towers and a lintel.
+    for x in (-half + 1.5, half - 1.5):
+        w.block(L, "Gate Tower", [x, 2.5, Z + 106], [3, 5, 3], "SandstoneDark", walkable=False)
+    w.deco(L, "Lintel", [0, 5.2, Z + 106], [2 * half, 0.6, 2], "SandstoneDark")
+    w.deco(L, "Banner", [-3.5, 3.6, Z + 104.4], [1.2, 2.2, 0.05], "Banner")
+    w.deco(L, "Banner", [3.5, 3.6, Z + 104.4], [1.2, 2.2, 0.05], "Banner")
+
+    start_point(o, L, [0, 0, Z + 2])
+    # The climb: the action volume at the terrace's face, facing it, with the top of the ledge as its target.
+    o.add("climb_1", "ClimbUp", lvl, tag="ClimbUp", pos=[0, 0.9, Z + 45.4],
+          comps=[box([2 * half - 1, 1.8, 1.2], [0, 0, 0], True),
+                 comp("TriggerAction", message="Climb up", target=ref("climb_1_top"))])
+    o.add("climb_1_top", "Ledge Top", "climb_1", pos=[0, 0.7, 1.2])
+
+    # Dagger and shield on a table before the ring.
+    w.block(L, "Table", [0, 0.4, Z + 65], [3, 0.8, 1], "Beam", walkable=False)
+    melee_items(o, lvl, [-0.8, 0.85, Z + 64.9], [0.8, 0.85, Z + 64.9])
+
+    melee_enemy(o, L, "Brawler Pacer", [-4, 0, Z + 78], [[-4, 0, Z + 78], [4, 0, Z + 78]], loop="PingPong")
+    melee_enemy(o, L, "Brawler Guard", [0, 0, Z + 84], [[0, 0, Z + 84]], loop="Once")
+    melee_enemy(o, L, "Brawler Patrol", [3, 0, Z + 90],
+                [[3, 0, Z + 90], [-3, 0, Z + 90], [-3, 0, Z + 72], [3, 0, Z + 72]])
+
+    n = coin_row(o, L, 1, [0, 0, Z + 8], [0, 0, Z + 16], 4)
+    n = coin_row(o, L, n, [-2, 0, Z + 26], [2, 0, Z + 32], 3)
+    n = coin_row(o, L, n, [0, 1.6, Z + 47.5], [0, 1.6, Z + 52], 3)
+    coin(o, L, n, [3, 0, Z + 96], box_coin=True)
+
+    dialogue(o, L, 1, [0, 0, Z + 6], [2 * half, 3, 2], "Ines: They took the slate to the temple. I have to get out of here.")
+    dialogue(o, L, 2, [0, 0, Z + 14], [2 * half, 3, 2], "Push the stick all the way to run. The beam ahead is low: crouch under it.")
+    dialogue(o, L, 3, [0, 0, Z + 27], [2 * half, 3, 2], "Roll to get out of the way of a blow.")
+    dialogue(o, L, 4, [0, 0, Z + 33], [2 * half, 3, 2], "A low wall: jump it.")
+    dialogue(o, L, 5, [0, 0, Z + 42], [2 * half, 3, 2], "Climb the terrace where the prompt shows.")
+    dialogue(o, L, 6, [0, 0, Z + 62], [2 * half, 3, 2], "A dagger and a shield. Take them: the sparring ring is not empty.")
+    dialogue(o, L, 7, [0, 0, Z + 98], [2 * half, 3, 2], "The gate. Past it lies the guards' yard.")
+    respawn(o, L, 1, [0, 0, Z + 80], [12, 4, 20], [0, 0, Z + 68])
+
+    r = Route(o, L, lvl)
+    r.to([0, 0, Z + 16], "run")
+    r.to([0, 0, Z + 17.6], "crouch", radius=0.8)
+    r.to([0, 0, Z + 23.4], "stand", radius=0.8)
+    r.to([0, 0, Z + 29], "roll")
+    r.to([0, 0, Z + 34.6], "jump", radius=0.7)
+    r.to([0, 0, Z + 44.8], "climb", radius=0.8)
+    r.to([0, 1.6, Z + 52], "walk")
+    r.to([0, 0, Z + 60], "walk")
+    r.to([-0.8, 0, Z + 64.2], "pickup", radius=0.7)
+    r.to([0.8, 0, Z + 64.2], "pickup", radius=0.7)
+    r.to([0, 0, Z + 80], "fight", radius=2.5)
+    r.to([0, 0, Z + 96], "fight", radius=2.0)
+    r.to([0, 0, Z + 105], "walk")
+    save_point(o, L, [0, 0, Z + 105])
+
+
+def melee_items(o, parent, dagger_at, shield_at):
+    d = o.add("dagger", "Dagger", parent, tag="Weapon", pos=dagger_at, rot=[0, 20, 90], comps=[
+        comp("PhysicsBody", mass=1.0),
+        box([0.06, 0.85, 0.06], [0, -0.38, 0]),
+        comp("SphereCollider", radius=1.0, isTrigger=True),
+        comp("MeleeWeapon", ATK_ID=1, MoveSet_ID=1, damage={"value": 40, "recoil_id": 1},
+             top=ref("dagger_tip"), center=ref("dagger_edge"), bottom=ref("dagger_hilt")),
+        comp("CollectableMelee", handler="handler@Dagger", message="Pick up Dagger"),
+    ])
+    o.add("dagger_grip", "Grip", d, pos=[0, 0.02, 0], scale=[0.035, 0.13, 0.035], layer=2,
+          comps=[mesh("Cylinder", "Leather")])
+    o.add("dagger_guard", "Guard", d, pos=[0, -0.06, 0], scale=[0.16, 0.025, 0.04], layer=2,
+          comps=[mesh("Box", "Brass")])
+    o.add("dagger_blade", "Blade", d, pos=[0, -0.45, 0], scale=[0.05, 0.72, 0.012], layer=2,
+          comps=[mesh("Box", "Blade")])
+    for id, name in (("dagger_a", "DaggerA"), ("dagger_b", "DaggerB"), ("dagger_c", "DaggerC")):
+        o.add(id, name, d, tag="PlayerBody", layer=2,
+              comps=[box([0.1, 0.74, 0.1], [0, -0.46, 0], True, _enabled=False)])
+    for id, name, y, h in (("dagger_tip", "DaggerTip", -0.72, 0.22), ("dagger_edge", "DaggerEdge", -0.46, 0.3),
+                           ("dagger_hilt", "DaggerHilt", -0.2, 0.22)):
+        o.add(id, name, d, layer=2, comps=[box([0.1, h, 0.1], [0, y, 0], True), comp("HitBox")])
+
+    s = o.add("shield", "Shield", parent, tag="Weapon", pos=shield_at, rot=[90, 0, 0], comps=[
+        comp("PhysicsBody", mass=2.0),
+        box([0.5, 0.56, 0.05]),
+        comp("SphereCollider", radius=1.0, isTrigger=True),
+        comp("MeleeShield", MoveSet_ID=1, Recoil_ID=1, defenseRate=100, breakAttack=True),
+        comp("CollectableMelee", handler="handler@Shield", message="Pick up Shield"),
+    ])
+    o.add("shield_board", "Board", s, scale=[0.5, 0.56, 0.04], layer=2, comps=[mesh("Box", "ShieldWood")])
+    o.add("shield_rim", "Rim", s, pos=[0, 0, -0.02], scale=[0.54, 0.08, 0.03], layer=2, comps=[mesh("Box", "Brass")])
+    o.add("shield_boss", "Boss", s, pos=[0, 0, -0.035], scale=[0.12, 0.12, 0.05], layer=2,
+          comps=[mesh("Sphere", "Brass")])
+
+
+# --- level 2: the stealth yard ---------------------------------------------------------------------------------------
+#
+# The guards' yard: crates to hide behind, guards walking their rounds, one standing with his back to her at the
+# barracks door for a neck snap, the gun in a case at the far end, and a last stretch in first person.
+
+def level_2(o, w):
+    L, Z = 2, z0(2)
+    lvl = f"level_{L}"
+    half = 12
+    w.ground(L, Z - 8, Z + 112, 2 * half, "Earth")
+    w.walls(L, Z - 8, Z + 112, half, 4, "Concrete")
+    # Crates for cover.
+    for i, (x, z, s) in enumerate([(-6, 18, 1.6), (-4.4, 18, 1.2), (6, 24, 1.6), (7, 26, 1.4), (-7, 34, 1.6),
+                                   (-3, 44, 1.4), (5, 46, 1.6), (8, 52, 1.2)]):
+        w.block(L, "Crate", [x, s / 2, Z + z], [s, s, s], "Crate", walkable=False)
+    # The barracks across the yard, its door open, and the fence beyond it.
+    w.block(L, "Barracks", [-7.5, 2, Z + 60], [9, 4, 6], "ConcreteDark", walkable=False)
+    w.block(L, "Barracks", [7.5, 2, Z + 60], [9, 4, 6], "ConcreteDark", walkable=False)
+    w.deco(L, "Barracks Roof", [0, 4.2, Z + 60], [2 * half, 0.4, 6.6], "Tarp")
+    w.block(L, "Door Frame", [0, 3.6, Z + 60], [6, 0.8, 6], "ConcreteDark", walkable=False)
+    # The armoury yard and the gun case.
+    w.block(L, "Gun Table", [0, 0.45, Z + 72], [2, 0.9, 1], "GunCase", walkable=False)
+    # The soldiers' lane: sandbags to shoot over.
+    for x, z in ((-5, 88), (4, 94), (-3, 100)):
+        w.block(L, "Sandbags", [x, 0.45, Z + z], [3, 0.9, 0.8], "Tarp", walkable=False)
+
+    start_point(o, L, [0, 0, Z + 2])
+    save_point(o, L, [0, 0, Z + 108])
+    n = coin_row(o, L, 1, [-9, 0, Z + 10], [-9, 0, Z + 30], 5)
+    coin(o, L, n, [9, 0, Z + 40], box_coin=True)
+    dialogue(o, L, 1, [0, 0, Z + 5], [2 * half, 3, 2], "Ines: Guards. Keep low and out of their sight.")
+    dialogue(o, L, 2, [0, 0, Z + 52], [2 * half, 3, 2], "That one has his back to the door. Sneak up and snap his neck.")
+    dialogue(o, L, 3, [0, 0, Z + 68], [2 * half, 3, 2], "A gun. Switch to first person to use it.")
+    dialogue(o, L, 4, [0, 0, Z + 80], [2 * half, 3, 2], "Soldiers ahead. Aim for the head.")
+    gun_pickup(o, L, [0, 0.95, Z + 72])
+
+    r = Route(o, L, lvl)
+    r.to([-9, 0, Z + 14], "sneak")
+    r.to([-9, 0, Z + 40], "sneak")
+    r.to([0, 0, Z + 54], "sneak")
+    r.to([0, 0, Z + 66], "walk")
+    r.to([0, 0, Z + 71], "pickup", radius=0.9)
+    r.to([0, 0, Z + 80], "first_person")
+    r.to([0, 0, Z + 104], "shoot")
+    r.to([0, 0, Z + 108], "walk")
+
+
+def gun_pickup(o, level, pos):
+    if not have("PickUpWeaponTrigger"):
+        return None
+    id = o.add(f"gun_pickup_{level}", "Gun Pickup", f"level_{level}", pos=pos, comps=[
+        comp("SphereCollider", radius=0.9, isTrigger=True),
+        comp("PickUpWeaponTrigger", WB=ref("fps/w_pistol", "WeaponBehavior"), SM=ref("sound", "SoundManager"),
+             AmmoCount=10)])
+    o.add(id + "_body", "Pistol", id, scale=[0.06, 0.06, 0.24], rot=[0, 30, 0], layer=2,
+          comps=[mesh("Box", "GunDark")])
+    o.add(id + "_grip", "Grip", id, pos=[0, -0.06, -0.07], scale=[0.05, 0.12, 0.05], rot=[15, 30, 0], layer=2,
+          comps=[mesh("Box", "GunDark")])
+    return id
+
+
+# --- level 3: the road to the gate ------------------------------------------------------------------------------------
+
+def level_3(o, w):
+    L, Z = 3, z0(3)
+    lvl = f"level_{L}"
+    half = 10
+    w.ground(L, Z - 8, Z + 112, 2 * half, "Earth")
+    w.block(L, "Road", [0, 0.005, Z + 50], [6, 0.01, 116], "Asphalt", collide=False)
+    for i in range(12):
+        w.deco(L, "Road Line", [0, 0.012, Z + 4 + i * 8], [0.2, 0.01, 3], "RoadLine")
+    w.walls(L, Z - 8, Z + 112, half, 3, "Fence", thickness=0.4)
+    # The gate and its wall across the road.
+    w.cross_wall(L, Z + 86, half, 5, "ConcreteDark", gap=(-3.5, 3.5))
+    start_point(o, L, [-4, 0, Z + 2])
+    save_point(o, L, [0, 0, Z + 106])
+    coin_row(o, L, 1, [-6, 0, Z + 95], [6, 0, Z + 95], 5)
+    dialogue(o, L, 1, [0, 0, Z + 4], [2 * half, 3, 2], "Ines: A truck to the gate. I'll ride in the back.")
+    r = Route(o, L, lvl)
+    r.to([0, 0, Z + 92], "walk")
+    r.to([0, 0, Z + 106], "walk")
+
+
+# --- level 4: the canyon ---------------------------------------------------------------------------------------------
+
+def level_4(o, w):
+    L, Z = 4, z0(4)
+    lvl = f"level_{L}"
+    half = 6
+    w.ground(L, Z - 8, Z + 112, 2 * half, "CanyonFloor")
+    # Canyon walls, stepped back as they rise.
+    for side in (-1, 1):
+        w.block(L, "Canyon Wall", [side * (half + 2), 4, Z + 52], [4, 8, 120], "CanyonRock", walkable=False)
+        w.block(L, "Canyon Wall", [side * (half + 5), 9, Z + 52], [4, 10, 120], "CanyonRockDark", walkable=False)
+    for i, (x, z, s) in enumerate([(-4, 12, 1.4), (4.5, 30, 1.1), (-4.5, 58, 1.2), (4, 76, 1.5)]):
+        w.block(L, "Rock", [x, s / 2, Z + z], [s, s, s * 1.2], "Boulder", walkable=False, kind="Sphere")
+    start_point(o, L, [0, 0, Z + 2])
+    save_point(o, L, [0, 0, Z + 106])
+    coin_row(o, L, 1, [0, 0, Z + 20], [0, 0, Z + 40], 5)
+    dialogue(o, L, 1, [0, 0, Z + 5], [2 * half, 3, 2], "Ines: The canyon. Watch the walls above.")
+    r = Route(o, L, lvl)
+    r.to([0, 0, Z + 50], "walk")
+    r.to([0, 0, Z + 106], "walk")
+
+
+# --- level 5: the compound ---------------------------------------------------------------------------------------------
+
+def level_5(o, w):
+    L, Z = 5, z0(5)
+    lvl = f"level_{L}"
+    half = 14
+    w.ground(L, Z - 8, Z + 112, 2 * half, "CompoundGround")
+    w.walls(L, Z - 8, Z + 112, half, 5, "CompoundWall")
+    for x, z in ((-10, 20), (10, 20), (-10, 70), (10, 70)):
+        w.block(L, "Watch Tower", [x, 3, Z + z], [3, 6, 3], "Tower", walkable=False)
+        w.deco(L, "Tower Roof", [x, 6.3, Z + z], [3.6, 0.6, 3.6], "Roof")
+    w.block(L, "Main House", [0, 3, Z + 100], [14, 6, 10], "CompoundWall", walkable=False)
+    w.deco(L, "Main House Roof", [0, 6.4, Z + 100], [15, 0.8, 11], "Roof")
+    start_point(o, L, [0, 0, Z + 2])
+    # Until the arrest lands here the level ends at a save point that stores the last level.
+    save_point(o, L, [0, 0, Z + 88])
+    coin_row(o, L, 1, [-6, 0, Z + 30], [-6, 0, Z + 50], 5)
+    dialogue(o, L, 1, [0, 0, Z + 5], [2 * half, 3, 2], "Ines: The compound. The slate is close, I can feel it.")
+    r = Route(o, L, lvl)
+    r.to([0, 0, Z + 50], "walk")
+    r.to([0, 0, Z + 88], "walk")
+
+
+# --- level 6: the temple of the golden slate --------------------------------------------------------------------------
+
+def level_6(o, w):
+    L, Z = 6, z0(6)
+    lvl = f"level_{L}"
+    half = 12
+    w.ground(L, Z - 8, Z + 112, 2 * half, "TempleFloor")
+    w.walls(L, Z - 8, Z + 112, half, 6, "TempleStone")
+    for x in (-8, 8):
+        for z in (20, 40, 60, 80):
+            w.block(L, "Column", [x, 3, Z + z], [1.2, 6, 1.2], "TempleStone", walkable=False, kind="Cylinder")
+    w.block(L, "Altar", [0, 0.6, Z + 96], [6, 1.2, 4], "TempleStone", walkable=False)
+    start_point(o, L, [0, 0, Z + 4])
+    coin_row(o, L, 1, [0, 0, Z + 20], [0, 0, Z + 40], 5)
+    dialogue(o, L, 1, [0, 0, Z + 8], [2 * half, 3, 2], "Ines: The temple. He is here, with the golden slate.")
+    r = Route(o, L, lvl)
+    r.to([0, 0, Z + 60], "walk")
+    r.to([0, 0, Z + 90], "walk")
+
+
+# --- the heroine ------------------------------------------------------------------------------------------------------
+
+SOCKET_LAYER = 2
+
+
+def socket(o, id, name, parent, bone, collider=None, pos=(0, 0, 0), tag=None, comps=()):
+    parts = [comp("BoneSocket", bone=bone)]
+    if collider:
+        parts.append(collider)
+    return o.add(id, name, parent, pos=list(pos), tag=tag, layer=SOCKET_LAYER, comps=parts + list(comps))
+
+
+def heroine(o):
+    """Ines as the fighter she is: the kit's heroine with her fists, feet and the handlers of her blade and shield;
+    the camera that follows her and her HUD with the touch controls."""
+    h = o.add("heroine", "Heroine", tag="Player", layer=8, pos=[0, 0, 0], active=False, comps=[
+        comp("CharacterMover", radius=0.3, height=1.75, center=[0, 0.875, 0], stepOffset=0.35, slopeLimit=46,
+             skinWidth=0.03),
+        comp("HumanoidFigure", figure="Humanoid", girth=0.92, shoulderWidth=0.95,
+             materials=[{"slot": s, "material": "Heroine" + s.capitalize()}
+                        for s in ("skin", "top", "bottom", "shoes", "hair", "accent")]),
+        comp("Animator", controller="Heroine", updateMode="AnimatePhysics"),
+        comp("ThirdPersonController", tpCamera=ref("camera", "TPCamera")),
+        comp("Ragdoll"),
+        comp("FootStepSurfacePlayer", defaultSurface="GrassSteps", customSurfaces=["StoneSteps"]),
+        comp("TimeOut", _id="combo_timer", timer=0.4),
+        comp("BrawlPlayerScripts", timerClock=ref("combo_timer"),
+             bodyParts=[ref("h_lfist"), ref("h_rfist"), ref("h_foot")],
+             weapons=[ref("dagger_a"), ref("dagger_b"), ref("dagger_c")],
+             attackStates=[{"stateName": "Attacks.Jab", "bod": [ref("h_lfist")]},
+                           {"stateName": "Attacks.Cross", "bod": [ref("h_rfist")]},
+                           {"stateName": "Attacks.Kick", "bod": [ref("h_foot")]},
+                           {"stateName": "Attacks.Slash", "wep": [ref("dagger_a")]},
+                           {"stateName": "Attacks.Backslash", "wep": [ref("dagger_b")]},
+                           {"stateName": "Attacks.Chop", "wep": [ref("dagger_c")]}]),
+        comp("PlayerScriptBrawl"),
+        comp("MeleeEquipmentManager", weaponHandlers=[ref("dagger_handler"), ref("shield_handler")]),
+        comp("MeleeCombat", attackAssistRange=2.5, attackAssistAngle=180),
+    ])
+    socket(o, "h_lfist", "LeftHand", h, "LeftHand", box([0.09, 0.12, 0.1], [0, -0.05, 0], True, _enabled=False),
+           tag="PlayerBody")
+    socket(o, "h_rfist", "RighteHand", h, "RightHand", box([0.09, 0.12, 0.1], [0, -0.05, 0], True, _enabled=False),
+           tag="PlayerBody")
+    socket(o, "h_foot", "rightFoot_trigger", h, "RightFoot",
+           box([0.11, 0.1, 0.27], [0, -0.035, 0.05], True, _enabled=False), tag="PlayerBody")
+    hurt = [comp("PlayerBodyPart", sounds=ref("sound", "MeeleeSounds"))]
+    socket(o, "h_head", "HeadHurt", h, "Head", comp("SphereCollider", radius=0.13, center=[0, 0.1, 0], isTrigger=True),
+           comps=hurt)
+    socket(o, "h_chest", "ChestHurt", h, "Chest", box([0.36, 0.3, 0.3], [0, 0.1, 0], True), comps=hurt)
+    socket(o, "h_hips", "HipsHurt", h, "Hips", box([0.32, 0.26, 0.26], [0, 0, 0], True), comps=hurt)
+    socket(o, "dagger_handler", "handler@Dagger", h, "RightHand", pos=[0, -0.085, 0.015])
+    socket(o, "shield_handler", "handler@Shield", h, "LeftLowerArm", pos=[0, -0.15, -0.065])
+
+    o.add("camera", prefab="HeroineCamera", pos=[0, 2, -3], active=False, overrides=[
+        {"component": "TPCamera", "fields": {"target": ref("heroine")}},
+        {"component": "Camera", "fields": {"farClipPlane": 140, "backgroundColor": [0.62, 0.72, 0.82, 1],
+                                           "clearFlags": "SolidColor"}},
+        {"component": "LockOnTargetControl",
+         "fields": {"aimImage": ref("hud/aim", "RectTransform"), "aimCanvas": ref("hud", "Canvas")}}])
+    o.add("hud", prefab="HeroineHUD", active=False, overrides=[
+        {"object": "btn_camlock", "component": "Button",
+         "fields": {"onClick": [{"target": "camera", "component": "TPCamera", "operation": "CameraLock"}]}}])
+    o.add("coin_sparkle", "CoinSparkle", pos=[0, -50, 0], scale=0.3, active=False, comps=[mesh("Sphere", "Gold")])
+
+
+# --- the first-person player -----------------------------------------------------------------------------------------
+
+def first_person_rig(o):
+    """The first-person player: placed by the prefab the range's writer makes, with the gun of the story as the
+    first entry of its weapon list."""
+    guns = ["w_pistol", "w_knife", "w_pistol", "w_shotgun", "w_burst", "w_rifle", "w_sniper"]
+    o.add("fps", prefab="FirstPersonRig", active=False, overrides=[
+        # The story's gun comes first, so that it is the one in her hands when she has picked it up and has
+        # chosen no gun in the main menu; the menu's guns keep their places from entry 2.
+        {"object": "weapon_holder", "component": "PlayerWeaponsComponent",
+         "fields": {"weaponOrder": [ref("fps/" + g) for g in guns], "firstWeapon": 0}},
+        {"object": "w_pistol", "component": "WeaponBehavior", "fields": {"haveWeapon": False}},
+        {"object": "main_camera", "component": "Camera", "fields": {"farClipPlane": 140}}])
+
+
+# --- sounds -----------------------------------------------------------------------------------------------------------
+
+def sounds(o):
+    o.add("sound", "SoundManager", comps=[
+        comp("SoundManager", GPSource=ref("gp_source", "AudioSource"), MiscSource=ref("misc_source", "AudioSource"),
+             LoopMiscSource=ref("loop_misc_source", "AudioSource"), ThunderSource=ref("thunder_source", "AudioSource"),
+             ButtonSound="ButtonClick", WeaponPickupClip="Draw", HitClip="MeleePunch", DeathClip="MeleePunch",
+             NeckBreak="MeleePunch", StoneClip="Footstep"),
+        comp("AudioSource", playOnAwake=False),
+        comp("MeeleeSounds", audioClips=[{"clip": "MeleePunch", "name": "Punch"}, {"clip": "MeleeSlash", "name": "DaggerA"},
+                                         {"clip": "MeleeSlash", "name": "DaggerB"},
+                                         {"clip": "MeleeSlash", "name": "DaggerC"}])])
+    for id, name in (("gp_source", "GPSource"), ("misc_source", "MiscSource"), ("loop_misc_source", "LoopMiscSource"),
+                     ("thunder_source", "ThunderSource")):
+        o.add(id, name, "sound", comps=[comp("AudioSource", playOnAwake=False)])
+
+
+# --- the game's screens: counters, buttons, dialogue, panels ------------------------------------------------------------
+
+def game_ui(o):
+    s = ui.Scene()
+    c = ui.canvas(s, "canvas", order=5)
+    GOLD, CREAM, INK, DIM = ui.GOLD, ui.CREAM, ui.INK, ui.DIM
+    lm = lambda op: ui.call("level_manager", "LevelManager", op)  # noqa: E731
+
+    # The counters and the pause and view buttons, while she plays.
+    s.add("counters", "Counters", parent=c, components=[ui.rect(stretch=True)])
+    for i, (id, label, name) in enumerate([("enemy_count_text", "KILLS", "EnemyCountText"),
+                                           ("headshoot_text", "HEAD SHOTS", "HeadShoot_Text"),
+                                           ("score_text", "MONEY", "ScoreText")]):
+        s.add(f"{id}_box", label.title(), parent="counters",
+              components=[ui.rect((-190 + i * 190, -40), (170, 56), anchor=(0.5, 1)),
+                          ui.image("EarningsBox", raycast=False)])
+        ui.label(s, f"{id}_caption", f"{id}_box", label, (0, 14), (160, 20), font=14, color=DIM)
+        ui.label(s, id, f"{id}_box", "0", (0, -8), (160, 30), font=26, color=GOLD, name=name)
+    ui.big_button(s, "pause_btn", "counters", "II", (-60, -60), [lm("Pause")], size=(76, 76), sprite="ButtonDark",
+                  color=CREAM, font=30, name="PauseButton")
+    s.objects[-2]["components"][0] = ui.rect((-60, -125), (76, 76), anchor=(1, 1))
+    ui.big_button(s, "switch_btn", "counters", "VIEW", (-60, 230), [lm("switchController")], size=(110, 76),
+                  sprite="ButtonDark", color=GOLD, font=22, name="SwitchButton", active=False)
+    s.objects[-2]["components"][0] = ui.rect((-80, 230), (120, 76), anchor=(1, 0))
+
+    # The dialogue box of the story's lines.
+    s.add("dialog_box", "DialogueBox", parent=c, active=False,
+          components=[ui.rect((0, 120), (900, 90), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
+    ui.label(s, "dialog_text", "dialog_box", "", (0, 0), (860, 80), font=24, color=CREAM, name="DialogueText")
+    s.add("saving_img", "SavingImage", parent=c, active=False,
+          components=[ui.rect((0, 60), (320, 60), anchor=(0.5, 0)), ui.image("NoticeGold", raycast=False)])
+    ui.label(s, "saving_text", "saving_img", "SAVING...", (0, 0), (320, 60), font=26, color=INK)
+    skip = [ui.call("l1_script", "L1Script", "SkipCutScene")] if have("L1Script") else []
+    ui.big_button(s, "skip_button", c, "SKIP", (-110, 60), skip,
+                  size=(180, 64), sprite="ButtonDark", color=CREAM, font=24, name="SkipButton", active=False)
+    s.objects[-2]["components"][0] = ui.rect((-110, 60), (180, 64), anchor=(1, 0))
+
+    # The end-of-level panel, shared by a completed and a failed level.
+    s.add("game_over_panel", "GameOverPanel", parent=c, active=False,
+          components=[ui.rect((0, 0), (640, 480)), ui.image("Panel")])
+    ui.label(s, "complete_text", "game_over_panel", "LEVEL COMPLETE", (0, 170), (600, 70), font=48, color=GOLD,
+             name="Complete_Text")
+    ui.label(s, "faild_text", "game_over_panel", "YOU FELL", (0, 170), (600, 70), font=48, color=ui.RED,
+             name="Faild_Text")
+    ui.label(s, "gp_kills_label", "game_over_panel", "KILLS", (-120, 80), (200, 40), font=24, color=DIM)
+    ui.label(s, "enemy_count_text_gp", "game_over_panel", "0", (-120, 40), (200, 50), font=36, color=CREAM,
+             name="EnemyCountText_GP")
+    ui.label(s, "gp_money_label", "game_over_panel", "MONEY", (120, 80), (200, 40), font=24, color=DIM)
+    ui.label(s, "score_text_complete", "game_over_panel", "0", (120, 40), (200, 50), font=36, color=GOLD,
+             name="ScoreText_Complete")
+    ui.big_button(s, "reward_btn", "game_over_panel", "x2 MONEY (VIDEO)", (0, -50), [lm("GiveRewardFun_Comp")],
+                  size=(340, 64), sprite="ButtonDark", color=GOLD, font=22, name="RewardBtn")
+    ui.big_button(s, "continue_btn", "game_over_panel", "CONTINUE", (120, -150), [lm("onContinue")],
+                  size=(220, 76), name="ContinueButton")
+    ui.big_button(s, "home_btn", "game_over_panel", "HOME", (-120, -150), [lm("Home_fun")], size=(220, 76),
+                  sprite="ButtonDark", color=CREAM, name="HomeButton")
+
+    # Pause, new game, exit, reward and rate-us dialogs.
+    s.add("pause_dialog", "PauseDialog", parent=c, active=False,
+          components=[ui.rect((0, 0), (520, 520)), ui.image("Panel")])
+    ui.label(s, "pause_title", "pause_dialog", "PAUSED", (0, 190), (480, 70), font=48, color=GOLD)
+    for i, (id, words, op, name) in enumerate([("resume", "RESUME", "onPauseResume", "ResumeButton"),
+                                               ("restart", "RESTART", "onPauseRestart", "RestartButton"),
+                                               ("newgame", "NEW GAME", "onPauseNewGame", "NewGameButton"),
+                                               ("pausehome", "HOME", "Home_fun", "PauseHomeButton")]):
+        ui.big_button(s, id, "pause_dialog", words, (0, 90 - i * 95), [lm(op)], size=(300, 76),
+                      sprite="ButtonGold" if i == 0 else "ButtonDark", color=INK if i == 0 else CREAM, name=name,
+                      back=(op == "onPauseResume"))
+    s.add("surity_dialog", "SurityDialog", parent=c, active=False,
+          components=[ui.rect((0, 0), (600, 320)), ui.image("Panel")])
+    ui.label(s, "surity_text", "surity_dialog", "Start a new game? Your progress goes.", (0, 70), (560, 60), font=28,
+             color=GOLD)
+    ui.big_button(s, "surity_yes", "surity_dialog", "YES", (-130, -70), [lm("onSurityYes")], size=(220, 76),
+                  sprite="ButtonDark", color=CREAM, name="SurityYesButton")
+    ui.big_button(s, "surity_no", "surity_dialog", "NO", (130, -70), [lm("onSurityNo")], size=(220, 76),
+                  name="SurityNoButton", back=True)
+    s.add("exit_dialog", "ExitDialog", parent=c, active=False,
+          components=[ui.rect((0, 0), (600, 320)), ui.image("Panel")])
+    ui.label(s, "exit_text", "exit_dialog", "Leave Golden Slate?", (0, 70), (560, 60), font=32, color=GOLD)
+    ui.big_button(s, "exit_yes", "exit_dialog", "YES", (-130, -70), [lm("onExitYes")], size=(220, 76),
+                  sprite="ButtonDark", color=CREAM, name="ExitYesButton")
+    ui.big_button(s, "exit_no", "exit_dialog", "NO", (130, -70), [lm("onExitNo")], size=(220, 76),
+                  name="ExitNoButton", back=True)
+    s.add("reward_panel", "RewardPanel", parent=c, active=False,
+          components=[ui.rect((0, 0), (520, 260)), ui.image("Panel")])
+    ui.label(s, "reward_text", "reward_panel", "REWARD", (0, 0), (480, 60), font=36, color=GOLD)
+    s.add("rate_us_panel", "RateUsPanel", parent=c, active=False,
+          components=[ui.rect((0, 0), (600, 320)), ui.image("Panel")])
+    ui.label(s, "rate_text", "rate_us_panel", "Enjoying Golden Slate? Rate it!", (0, 70), (560, 60), font=30,
+             color=GOLD)
+    ui.big_button(s, "rate_btn", "rate_us_panel", "RATE", (-130, -70), [lm("rateUs")], size=(220, 76),
+                  name="RateButton")
+    ui.big_button(s, "rate_close", "rate_us_panel", "LATER", (130, -70), [lm("closeRateUs")], size=(220, 76),
+                  sprite="ButtonDark", color=CREAM, name="RateCloseButton", back=True)
+
+    # The screen fade over everything.
+    s.add("fade", "ScreenFade", parent=c, components=[ui.rect(stretch=True), ui.image(color=[0, 0, 0, 0], raycast=False),
+                                                      {"type": "ScreenFadeScript",
+                                                       "fields": {"img": {"ref": "fade", "component": "Image"}}}])
+    for so in s.objects:
+        o.list.append(so)
+        o.ids.add(so["id"])
+
+
+def controller(o):
+    o.add("level_manager", "LevelManager", comps=[comp(
+        "LevelManager", fps_Player=ref("fps/fps_player"), fps_Player_camera=ref("fps/main_camera"),
+        tpsCamera=ref("camera"), tps_UI=ref("hud"), fps_UI=ref("fps/canvas"),
+        TPS_UI_array=[ref("counters"), ref("hud/mobile")], Joystick=ref("hud/joystick"), StaminaBar=ref("hud/stamina"),
+        HealthBar=ref("hud/health"), skipButton=ref("skip_button"), GameOverPanel=ref("game_over_panel"),
+        ExitDialog=ref("exit_dialog"), SurityDialog=ref("surity_dialog"), PauseDialog=ref("pause_dialog"),
+        RewardPanel=ref("reward_panel"), RateUsPanel=ref("rate_us_panel"), LevelParent=ref("levels"),
+        tps_Player=ref("heroine"), SM=ref("sound", "SoundManager"), L6=ref("l6_script", "L6Script"),
+        Complete_Text=ref("complete_text"), Faild_Text=ref("faild_text"), RewardBtn=ref("reward_btn"),
+        EnemyCountText=ref("enemy_count_text", "Text"), ScoreText=ref("score_text", "Text"),
+        HeadShoot_Text=ref("headshoot_text", "Text"), EnemyCountText_GP=ref("enemy_count_text_gp", "Text"),
+        ScoreText_Complete=ref("score_text_complete", "Text"))])
+    o.add("l6_script", "L6Script", "level_manager", comps=[comp("L6Script", _enabled=False)])
+
+
+def dumps(scene):
+    lines = ",\n".join("  " + json.dumps(o, separators=(", ", ": ")) for o in scene["objects"])
+    return '{"objects": [\n' + lines + "\n]}\n"
+
+
+if __name__ == "__main__":
+    write_materials()
+    scene = gameplay_scene()
+    out = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
+    with open(out, "w") as f:
+        f.write(dumps(scene))
+    print(f"wrote {os.path.relpath(out)} ({len(scene['objects'])} objects)")
