@@ -11,8 +11,8 @@
 #include "platform/kits/third_person/ThirdPersonCamera.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/nav/NavMesh.h"
-#include "platform/physics/CharacterMover.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/CharacterMover.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ void GameBot::follow_route(engine::World& world) {
     if (trace_ && world.time().frame_count() % 30 == 0) {
         const Vector3 p = kit_->transform().position();
         const auto* mv = kit_->game_object().get<engine::CharacterMover>();
-        engine::log_info("bot trace: at ({:.2f}, {:.2f}, {:.2f}) to {} crouch {} action {} path {} mover h {} c {}", p.x,
-                         p.y, p.z, m.object->name(), kit_->is_crouching, kit_->action_in_progress(), path_.size(),
+        engine::log_info("bot trace: at ({:.2f}, {:.2f}, {:.2f}) to {} crouch {} action {} path {} mover h {} c {}",
+                         p.x, p.y, p.z, m.object->name(), kit_->is_crouching, kit_->action_in_progress(), path_.size(),
                          mv ? mv->height : -1, mv ? mv->center.y : -1);
     }
     // Whatever the marker asks, a brawler at her throat comes first.
@@ -98,8 +98,8 @@ bool GameBot::arrive(engine::World& world, const Marker& m) {
     if (action_started_ < 0) action_started_ = now;
     const double spent = now - action_started_;
     if (spent > action_time_limit) {
-        engine::log_warning("bot: level {}: gave up on \"{}\" after {:.0f} s and walks on", level_,
-                            m.object->name(), spent);
+        engine::log_warning("bot: level {}: gave up on \"{}\" after {:.0f} s and walks on", level_, m.object->name(),
+                            spent);
         return true;
     }
     switch (m.action) {

@@ -57,9 +57,7 @@ int32_t GameBot::stored(engine::World& world, const char* key, int32_t fallback)
     return store ? store->get_int(key, fallback) : fallback;
 }
 
-bool GameBot::click(engine::World& world, const char* button_object) {
-    return engine::run_click(world, button_object);
-}
+bool GameBot::click(engine::World& world, const char* button_object) { return engine::run_click(world, button_object); }
 
 void GameBot::before_frame(engine::World& world) {
     if (finished_ || !input_) return;
@@ -101,7 +99,8 @@ void GameBot::begin_run(engine::World& world) {
     std::vector<RouteMarker*> markers;
     for (RouteMarker* m : world.find_objects_of_type<RouteMarker>(true))
         if (m->levelNo == level_) markers.push_back(m);
-    std::sort(markers.begin(), markers.end(), [](const RouteMarker* a, const RouteMarker* b) { return a->step < b->step; });
+    std::sort(markers.begin(), markers.end(),
+              [](const RouteMarker* a, const RouteMarker* b) { return a->step < b->step; });
     for (RouteMarker* m : markers)
         route_.push_back(Marker{engine::Ref<engine::GameObject>(&m->game_object()), m->kind(), m->radius, m->seconds});
     next_marker_ = 0;

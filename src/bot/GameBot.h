@@ -19,8 +19,8 @@
 // the run ends with exit_run_failed.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
