@@ -45,10 +45,6 @@ constexpr float kCentreY = 0.9f;
 constexpr int kWarmup = 50;
 constexpr int kFrames = 600;
 constexpr float kStep = Time::fixed_delta_time;
-// The frame clock adds the float step while the step clock adds 0.02 in double, so a frame of
-// exactly kStep falls behind by a step every couple of hundred frames; the next float up keeps
-// one step in every frame for the whole run.
-const float kFrameTime = std::nextafter(kStep, 1.0f);
 
 constexpr int kGuardLayer = 9;
 constexpr int kPlayerLayer = 10;
@@ -287,7 +283,7 @@ Result run(int n) {
         counts.counting = k > kWarmup;
         const int64_t steps_before = world.time().physics_step_count();
         const auto t0 = std::chrono::steady_clock::now();
-        world.step_frame(kFrameTime);
+        world.step_frame(kStep);
         const auto t1 = std::chrono::steady_clock::now();
         if (world.time().physics_step_count() - steps_before != 1) ++r.extra_steps;
         if (k > kWarmup) {

@@ -19,9 +19,10 @@ void Time::begin_frame(float unscaled_dt) {
 }
 
 bool Time::begin_physics_step() {
-    // Steps catch the step clock up with the frame clock. The small tolerance keeps
-    // a frame time that is an exact multiple of the step (in decimal) from losing a
-    // step to binary rounding.
+    // Steps catch the step clock up with the frame clock. Both clocks add the same float
+    // lengths in double, so a frame of exactly one step runs exactly one step however long the
+    // run; the small tolerance keeps a frame time that is a multiple of the step in decimal
+    // (0.1 s, five steps) from losing a step to binary rounding.
     if (fixed_time_ + fixed_delta_time > time_ + 1e-7) return false;
     if (steps_this_frame_ == maximum_physics_steps) {
         // Only reached when the step clock cannot catch up (it stops moving at huge times):
@@ -30,7 +31,7 @@ bool Time::begin_physics_step() {
         return false;
     }
     ++steps_this_frame_;
-    fixed_time_ += 0.02;  // accumulated in double so that 50 steps make one second
+    fixed_time_ += fixed_delta_time;
     ++physics_steps_;
     in_physics_step_ = true;
     return true;

@@ -65,6 +65,27 @@ TEST(TimeTest, NoFrameRunsMoreThanTheLongestFrameNeeds) {
     EXPECT_EQ(total, static_cast<int>(std::floor(t.time_seconds() / Time::fixed_delta_time + 1e-6)));
 }
 
+// Headless runs step the world by a fixed frame time; one that is a whole number of physics
+// steps (or a whole fraction of one) must keep exactly that rhythm over a long run, not drop a
+// step every few hundred frames to rounding.
+TEST(TimeTest, FramesOfWholeStepsKeepTheirStepsForever) {
+    struct Case {
+        float dt;
+        int steps, per_frames;  // `steps` physics steps every `per_frames` frames
+    };
+    const float step = Time::fixed_delta_time;
+    for (const Case& c :
+         {Case{step, 1, 1}, Case{2 * step, 2, 1}, Case{3 * step, 3, 1}, Case{step / 2, 1, 2}, Case{step / 4, 1, 4}}) {
+        SCOPED_TRACE(c.dt);
+        Time t;
+        int64_t total = 0;
+        for (int64_t frame = 1; frame <= 100000; ++frame) {
+            total += steps_in_frame(t, c.dt);
+            ASSERT_EQ(total, frame * c.steps / c.per_frames) << "frame " << frame;
+        }
+    }
+}
+
 // The world's frame loop, which hung on a NaN frame time, finishes the frame.
 TEST(TimeTest, WorldFrameWithNaNTimeFinishes) {
     testing::TestWorld w;
