@@ -12,6 +12,10 @@ namespace engine {
 namespace {
 
 constexpr int slide_passes = 4;
+// Every move ends a skin above the ground, so a probe of exactly a skin would find the ground at
+// its very end, where a sweep reports nothing: the probe reaches this much further, and a mover
+// walking level with no gravity stays grounded.
+constexpr float ground_probe_slack = 2e-3f;
 
 }  // namespace
 
@@ -158,7 +162,7 @@ Vector3 CharacterMover::move_with_step(Vector3 c, const Vector3& motion, bool al
     // 3. Down: back by the step height and the downward part of the motion, probing a skin
     //    further to tell standing on the ground from hovering over it.
     const float fall = lifted + drop;
-    const auto hit = scene.mover_sweep(rec, c, Vector3{0.0f, -(fall + skin), 0.0f});
+    const auto hit = scene.mover_sweep(rec, c, Vector3{0.0f, -(fall + skin + ground_probe_slack), 0.0f});
     if (!hit) {
         c.y -= fall;
         return c;

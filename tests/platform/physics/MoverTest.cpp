@@ -50,6 +50,32 @@ TEST_F(MoverTest, StaysOnTheGroundWhileWalking) {
     EXPECT_NEAR(m.velocity().x, 3.0f, 0.01f);
 }
 
+TEST_F(MoverTest, WalkingLevelWithoutGravityKeepsToTheGround) {
+    // A patrol that moves its mover straight along the ground and adds no gravity of its own.
+    struct Case {
+        float skin, feet;
+        bool grounded;
+    };
+    const Case cases[] = {
+        {0.08f, 0.0f, true}, {0.08f, 0.08f, true}, {0.001f, 0.0f, true}, {0.001f, 0.001f, true}, {0.08f, 0.5f, false}};
+    floor();
+    float z = 0;
+    for (const Case& c : cases) {
+        z += 3;
+        CharacterMover& m = hero(Vector3{0, c.feet, z});
+        m.skin_width = c.skin;
+        int grounded_frames = 0;
+        for (int i = 0; i < 50; ++i) {
+            step();
+            m.move(Vector3{0.04f, 0, 0.01f});
+            grounded_frames += m.is_grounded() ? 1 : 0;
+        }
+        EXPECT_EQ(grounded_frames, c.grounded ? 50 : 0) << "skin " << c.skin << " feet " << c.feet;
+        EXPECT_NEAR(m.transform().position().x, 2.0f, 1e-3f);
+        EXPECT_NEAR(feet_y(m), std::max(c.feet, c.skin), 1e-3f) << "skin " << c.skin << " feet " << c.feet;
+    }
+}
+
 TEST_F(MoverTest, StopsAtAWallAndSlidesAlongIt) {
     floor();
     box("wall", Vector3{3, 1, 0}, Vector3{1, 2, 20});
