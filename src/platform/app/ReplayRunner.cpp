@@ -131,7 +131,8 @@ int run_replay(const CommandLine& cl, const std::vector<GameModule>& game_module
     SessionHooks hooks;
     hooks.make_store = [&] {
         std::unique_ptr<PrefStore> store = PrefStore::in_memory();
-        for (const auto& [key, value] : rec->store)
+        for (const auto& entry : rec->store) {
+            const auto& key = entry.first;  // a name, not a binding: clang 14 cannot capture those
             std::visit(
                 [&](const auto& v) {
                     using V = std::decay_t<decltype(v)>;
@@ -143,7 +144,8 @@ int run_replay(const CommandLine& cl, const std::vector<GameModule>& game_module
                         store->set_string(key, v);
                     }
                 },
-                value);
+                entry.second);
+        }
         store->commit();
         return store;
     };

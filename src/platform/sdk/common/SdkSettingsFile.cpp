@@ -129,8 +129,14 @@ SdkSettingsFile SdkSettingsFile::read(const std::filesystem::path& data_folder) 
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    return parse(buffer.str(), doc->path);
+}
 
+SdkSettingsFile SdkSettingsFile::parse(std::string_view text, const std::filesystem::path& path) {
+    auto doc = std::make_shared<detail::SettingsDocument>();
+    doc->path = path;
+    SdkSettingsFile file;
+    file.document_ = doc;
     json root;
     JsonSyntaxError bad;
     if (!parse_json(text, root, bad)) {

@@ -50,6 +50,8 @@ public:
     /// malformed one logs one error (with line and column) and reads as empty. With no data
     /// folder (an empty path) nothing is read and the file is empty.
     static SdkSettingsFile read(const std::filesystem::path& data_folder);
+    /// The same from the file's text; `path` names it in messages.
+    static SdkSettingsFile parse(std::string_view text, const std::filesystem::path& path);
 
     /// The named section; empty when absent. A section that is not a JSON object logs an error.
     SdkSettingsSection section(std::string_view name) const;

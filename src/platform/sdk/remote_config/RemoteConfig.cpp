@@ -17,7 +17,7 @@ namespace engine::sdk {
 namespace {
 
 using SystemClock = std::chrono::system_clock;
-using Values = std::map<std::string, RemoteValue, std::less<>>;
+using Values = RemoteValues;
 
 struct FetchRequest {
     std::chrono::seconds cache_expiration;
@@ -51,7 +51,12 @@ std::optional<Values> read_remote_file(const std::filesystem::path& path) {
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    return parse_remote_values(buffer.str(), path);
+}
+
+}  // namespace
+
+std::optional<RemoteValues> parse_remote_values(std::string_view text, const std::filesystem::path& path) {
     nlohmann::json root;
     JsonSyntaxError bad;
     if (!parse_json(text, root, bad)) {
@@ -67,8 +72,6 @@ std::optional<Values> read_remote_file(const std::filesystem::path& path) {
     for (auto& [key, v] : root.items()) values.emplace(key, RemoteValue::from_remote(text_of(v)));
     return values;
 }
-
-}  // namespace
 
 struct RemoteConfig::Impl {
     explicit Impl(RemoteConfigSettings s) : settings(std::move(s)) {}

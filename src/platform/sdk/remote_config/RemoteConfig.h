@@ -7,9 +7,11 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,11 @@ struct FetchInfo {
 };
 
 using RemoteDefaults = std::map<std::string, RemoteValue, std::less<>>;
+using RemoteValues = std::map<std::string, RemoteValue, std::less<>>;
+
+/// The service's values from the text of its file (a JSON object of key/value pairs), or
+/// nothing when it is malformed, with one warning naming `path`.
+std::optional<RemoteValues> parse_remote_values(std::string_view text, const std::filesystem::path& path);
 
 class RemoteConfig {
 public:
