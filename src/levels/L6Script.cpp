@@ -48,6 +48,7 @@ void L6Script::on_update() {
             SFS->isEventTriggered = true;
             SFS->defaultTime = kFadeSeconds;
             SFS->alphaAdd = kFadeStep;
+            engine::log_info("Swing: fading out and in");
         }
         start_routine("HandOver", HandOver(kHandOverSeconds));
     }
@@ -57,7 +58,7 @@ void L6Script::on_update() {
             levels::set_active(dialog, false);
             animationEnded = true;
             flag = true;
-            engine::log_info("Swing: free at {:.0f} degrees", tilt);
+            engine::log_info("Swing: free at {:.1f} degrees", tilt);
         }
     }
 }

@@ -6,7 +6,8 @@
 // enables it when level 6 starts, and from then on it, not the controller, brings her in. It
 // sits on a child of the level controller's object.
 //
-// Log lines: "Swing: hanging", "Swing: free at <angle> degrees", "Swing: heroine placed".
+// Log lines: "Swing: hanging", "Swing: free at <angle> degrees", "Swing: fading out and in",
+// "Swing: heroine placed".
 #pragma once
 
 #include "platform/core/Behaviour.h"

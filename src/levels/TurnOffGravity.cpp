@@ -18,14 +18,18 @@ void TurnOffGravity::on_start() {
         if (!body_) levels::log_missing(*this, "target's PhysicsBody");
     }
     input_ = world().system<engine::Input>();
-    if (input_) horizontal_ = input_->axis_id(kHorizontal);
+    if (input_) {
+        horizontal_ = input_->axis_id(kHorizontal);
+        if (!swingButton.empty()) swing_ = input_->button_id(swingButton);
+    }
 }
 
 void TurnOffGravity::on_update() {
     if (!body_) return;
     const float h = input_ ? input_->get_axis(horizontal_) : 0.0f;
     body_->add_force(force1 * h);
-    if (buttonPressed) body_->add_force(force1);
+    const bool held = input_ && swing_ && input_->get_button(swing_);
+    if (buttonPressed || held) body_->add_force(force1);
 }
 
 void TurnOffGravity::swingButtonDown() { buttonPressed = true; }
@@ -36,6 +40,7 @@ void TurnOffGravity::reflect(engine::Registry<TurnOffGravity>& r) {
     r.field("target", &TurnOffGravity::target)
         .field("force1", &TurnOffGravity::force1)
         .field("buttonPressed", &TurnOffGravity::buttonPressed)
+        .field("swingButton", &TurnOffGravity::swingButton)
         .op("swingButtonDown", &TurnOffGravity::swingButtonDown)
         .op("swingButtonUp", &TurnOffGravity::swingButtonUp);
 }

@@ -1,10 +1,13 @@
 // The swing of the level-6 opening: each frame pushes the body of `target` (the hanging figure,
 // on a hinge) by force1 times the joystick's "Horizontal" axis, and by force1 once more while
-// the swing button is held. When it starts it switches collisions between bodies of the
-// default layer (0) off, for the rest of the run, so the rope and the figure's pieces swing
-// through each other and through the default-layer scenery; bodies that must collide with the
+// the swing button is held: the on-screen button's swingButtonDown / swingButtonUp, or, when
+// swingButton names one, that named button (a key or a pad's button; an on-screen VirtualButton). When it starts it
+// switches collisions between bodies of the default layer (0) off, for the rest of the run, so the rope and the
+// figure's pieces swing through each other and through the default-layer scenery; bodies that must collide with the
 // default layer (the falling stones, the slate's fragments) take another layer.
 #pragma once
+
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -21,6 +24,8 @@ public:
     engine::Ref<engine::Transform> target;
     engine::Vector3 force1;
     bool buttonPressed = false;
+    /// A named button that works the swing button too; empty for none.
+    std::string swingButton;
 
     void on_start() override;
     void on_update() override;
@@ -35,4 +40,5 @@ private:
     engine::Ref<engine::PhysicsBody> body_;
     engine::Input* input_ = nullptr;
     engine::Input::AxisId horizontal_;
+    engine::Input::ButtonId swing_;
 };
