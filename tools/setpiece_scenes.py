@@ -516,7 +516,7 @@ def intro_scene():
         fields = {"levelNo": 1}
         if i < 2:
             fields["NextMarker"] = ref(f"marker_{i + 1}")
-        d.obj(f"marker_{i}", prefab="RouteMarker", name=f"Route Marker {i + 1}", parent="level_1",
+        d.obj(f"marker_{i}", prefab="MarkerTrigger", name=f"Route Marker {i + 1}", parent="level_1",
               pos=[0.8 * (-1) ** i, 0, z], active=(i == 0), overrides=[override("MarkerTrigger", **fields)])
     rig.controller()
     d.obj("l1_script", "L1Script", "level_manager",
@@ -710,7 +710,7 @@ def props_scene():
 def main():
     for name, build in [("Truck", truck_prefab), ("TruckGate", truck_gate_prefab), ("StoneZone", stone_zone_prefab),
                         ("SimpleDoor", door_prefab), ("Pendulum", pendulum_prefab), ("GunPickup", gun_pickup_prefab),
-                        ("DialogueLine", dialogue_line_prefab), ("RouteMarker", route_marker_prefab),
+                        ("DialogueLine", dialogue_line_prefab), ("MarkerTrigger", route_marker_prefab),
                         ("Spinner", spinner_prefab)]:
         build().write("prefabs", name)
     for name, build in [("SetPiece_Intro", intro_scene), ("SetPiece_Truck", truck_scene),
