@@ -179,25 +179,40 @@ class World:
 # --- the route the player is shown ------------------------------------------------------------------------------
 
 class Route:
-    """Route markers of one level, in order: where to go next, and what the bot does on its way there."""
+    """Route markers of one level, in order: where to go next, and what the bot does on its way there. The
+    markers of all six levels make one chain: each shows the next when reached, the last of a level the first of
+    the next, and the first marker of level 1 is the only one shown at the start; a marker of a level already
+    played hands on at once, so the chain starts at the current level's first marker."""
+
+    chain = []  # every marker of the game in order, for the chain's links
 
     def __init__(self, o, level, parent):
         self.o, self.level, self.parent = o, level, parent
-        self.points = []
 
-    def to(self, pos, action="walk", radius=1.2, **extra):
-        n = len(self.points) + 1
+    def to(self, pos, action="walk", radius=1.2, parent=None, **extra):
+        n = sum(1 for m in Route.chain if m["level"] == self.level) + 1
         id = f"route_{self.level}_{n:02d}"
         fields = {"levelNo": self.level, "step": n, "action": action, "radius": radius}
         fields.update(extra)
-        marker = self.o.add(id, f"Marker {self.level}.{n:02d}", self.parent, pos=pos,
-                            comps=[box([radius * 2, 3, radius * 2], [0, 1.5, 0], True), comp("RouteMarker", **fields)])
+        comps = [box([radius * 2, 3, radius * 2], [0, 1.5, 0], True), comp("RouteMarker", **fields)]
+        first = not Route.chain
+        marker = self.o.add(id, f"Marker {self.level}.{n:02d}", parent or self.parent, pos=pos, comps=comps,
+                            active=first or not have("MarkerTrigger"))
         self.o.add(id + "_post", "Post", marker, pos=[0, 1.2, 0], scale=[0.08, 1.2, 0.08], layer=2,
                    comps=[mesh("Cylinder", "RouteMarker")])
         self.o.add(id + "_flag", "Flag", marker, pos=[0.22, 2.2, 0], scale=[0.4, 0.26, 0.02], layer=2,
                    comps=[mesh("Box", "RouteMarker")])
-        self.points.append(id)
+        Route.chain.append({"id": id, "level": self.level})
         return id
+
+    @staticmethod
+    def link(o):
+        if not have("MarkerTrigger"):
+            return
+        for i, m in enumerate(Route.chain):
+            following = Route.chain[i + 1]["id"] if i + 1 < len(Route.chain) else None
+            o.find(m["id"])["components"].append(
+                comp("MarkerTrigger", levelNo=m["level"], NextMarker=ref(following) if following else None))
 
 
 # --- the scene ----------------------------------------------------------------------------------------------------
@@ -223,6 +238,7 @@ def gameplay_scene():
     level_5(o, w)
     level_6(o, w)
 
+    Route.link(o)
     heroine(o)
     first_person_rig(o)
     sounds(o)
@@ -349,6 +365,7 @@ def level_1(o, w):
     w.deco(L, "Banner", [3.5, 3.6, Z + 104.4], [1.2, 2.2, 0.05], "Banner")
 
     start_point(o, L, [0, 0, Z + 2])
+    intro(o, L, Z)
     # The climb: the action volume at the terrace's face, facing it, with the top of the ledge as its target.
     o.add("climb_1", "ClimbUp", lvl, tag="ClimbUp", pos=[0, 0.9, Z + 45.4],
           comps=[box([2 * half - 1, 1.8, 1.2], [0, 0, 0], True),
@@ -393,6 +410,66 @@ def level_1(o, w):
     r.to([0, 0, Z + 96], "fight", radius=2.0)
     r.to([0, 0, Z + 105], "walk")
     save_point(o, L, [0, 0, Z + 105])
+
+
+INTRO_LINES = [
+    ("The Slate King took the golden slate from the temple. With it, no bullet can touch him.", 3.8),
+    ("Ines: He left me in his training yard with his brawlers. Not for long.", 3.8),
+    ("Past the gate: the guards' yard, the road, the canyon, the compound. And the temple.", 3.0),
+    ("Find the slate. Break it.", 2.0),
+]
+SHOT_SECONDS = 4.0
+
+
+def figure(o, id, name, parent, pos, yaw, materials, height=1.0, girth=1.0):
+    """A character posed as a statue for the cut-scene: the articulated figure, no animator."""
+    return o.add(id, name, parent, pos=pos, rot=[0, yaw, 0], comps=[
+        comp("HumanoidFigure", figure="Humanoid", height=height, girth=girth,
+             materials=[{"slot": k, "material": v} for k, v in materials.items()])])
+
+
+HEROINE_LOOK = {s: "Heroine" + s.capitalize() for s in ("skin", "top", "bottom", "shoes", "hair", "accent")}
+KING_LOOK = {"top": "BossRobe", "bottom": "BossRobe", "accent": "GoldenSlate", "skin": "BrawlerSkin",
+             "hair": "BrawlerHair"}
+BRAWLER_LOOK = {"top": "BrawlerTop", "bottom": "BrawlerBottom", "skin": "BrawlerSkin", "hair": "BrawlerHair",
+                "accent": "BrawlerAccent"}
+
+
+def intro(o, L, Z):
+    """The story's opening in three shots, each with its camera and its line; the last line follows by itself.
+    Played only on a new game (stored level 1); the skip button cuts it short."""
+    if not have("L1Script"):
+        return
+    lvl = f"level_{L}"
+    o.add("intro_cam", "Intro Camera", lvl, pos=[0, 14, Z - 4], rot=[28, 0, 0], active=False,
+          comps=[comp("Camera", fieldOfView=55, depth=1, farClipPlane=160, clearFlags="SolidColor",
+                      backgroundColor=[0.62, 0.72, 0.82, 1])])
+    o.add("intro", "Intro", lvl)
+    shots = [
+        # The king leaves by the gate with the slate, the brawlers stay.
+        ([0, 9, Z + 60], [18, 0, 0], [("king", "Slate King", [0, 0, Z + 100], 180, KING_LOOK, 1.1, 1.15),
+                                      ("guard_a", "Brawler", [-2, 0, Z + 98], 180, BRAWLER_LOOK, 1.03, 1.12),
+                                      ("guard_b", "Brawler", [2, 0, Z + 98], 180, BRAWLER_LOOK, 1.03, 1.12)]),
+        # Ines where she was left.
+        ([1.2, 1.6, Z + 5.5], [8, 196, 0], [("ines", "Ines", [0, 0, Z + 2.6], 0, HEROINE_LOOK, 1.0, 0.92)]),
+        # The road ahead.
+        ([0, 3, Z + 12], [4, 0, 0], []),
+    ]
+    for k, (cam_pos, cam_rot, figures) in enumerate(shots):
+        shot = o.add(f"shot_{k}", f"Shot {k}", "intro", active=False, comps=[comp("ShotTimeline", cues=[
+            {"time": 0.1, "calls": [call("intro_dialogue", "DialogueScript", "NextDialog", k)]},
+            {"time": SHOT_SECONDS, "calls": [call("l1_script", "L1Script", "nextCutScene")]}])])
+        o.add(f"shot_{k}_cam", "Shot Camera", shot, pos=cam_pos, rot=cam_rot,
+              comps=[comp("Camera", fieldOfView=50, depth=2 + k, farClipPlane=160, clearFlags="SolidColor",
+                          backgroundColor=[0.62, 0.72, 0.82, 1])])
+        for fid, name, pos, yaw, look, height, girth in figures:
+            figure(o, f"shot_{k}_{fid}", name, shot, pos, yaw, look, height, girth)
+    if have("DialogueScript"):
+        o.add("intro_dialogue", "IntroDialogue", "level_manager", comps=[comp(
+            "DialogueScript", DialogParent=ref("intro_dialogs"), Dialogs=[ref(f"intro_line_{i}") for i in range(4)],
+            timeOfDialog=[t for _, t in INTRO_LINES])])
+    o.add("l1_script", "L1Script", "level_manager", comps=[comp(
+        "L1Script", LastSightingTransform=ref("nobody_seen"), SceneCam=ref("intro_cam"), Scene1Parent=ref("intro"))])
 
 
 def melee_items(o, parent, dagger_at, shield_at):
@@ -458,13 +535,14 @@ def level_2(o, w):
 
     start_point(o, L, [0, 0, Z + 2])
     save_point(o, L, [0, 0, Z + 108])
+    door(o, L, "barracks_door", "Barracks Door", [0, 0, Z + 57], width=3.0, tags=["Player", "Enemy"])
     n = coin_row(o, L, 1, [-9, 0, Z + 10], [-9, 0, Z + 30], 5)
     coin(o, L, n, [9, 0, Z + 40], box_coin=True)
     dialogue(o, L, 1, [0, 0, Z + 5], [2 * half, 3, 2], "Ines: Guards. Keep low and out of their sight.")
     dialogue(o, L, 2, [0, 0, Z + 52], [2 * half, 3, 2], "That one has his back to the door. Sneak up and snap his neck.")
     dialogue(o, L, 3, [0, 0, Z + 68], [2 * half, 3, 2], "A gun. Switch to first person to use it.")
     dialogue(o, L, 4, [0, 0, Z + 80], [2 * half, 3, 2], "Soldiers ahead. Aim for the head.")
-    gun_pickup(o, L, [0, 0.95, Z + 72])
+    gun_pickup(o, L, [0, 0.95, Z + 71.3])
 
     r = Route(o, L, lvl)
     r.to([-9, 0, Z + 14], "sneak")
@@ -475,6 +553,22 @@ def level_2(o, w):
     r.to([0, 0, Z + 80], "first_person")
     r.to([0, 0, Z + 104], "shoot")
     r.to([0, 0, Z + 108], "walk")
+
+
+def door(o, level, id, name, pos, width=2.4, height=3.0, tags=("Player",), material="DoorWood"):
+    """A hinged door across an opening: it swings open away from whoever comes up to it (of the given tags) and
+    shuts behind them."""
+    if not have("SimpleDoor"):
+        return None
+    root = o.add(id, name, f"level_{level}", pos=pos, comps=[
+        box([width + 1, height, 5], [0, height / 2, 0], True),
+        comp("SimpleDoor", pivot=ref(id + "_hinge"), tagsToOpen=list(tags), timeToClose=1.5)])
+    o.add(id + "_hinge", "Hinge", root, pos=[-width / 2, 0, 0])
+    o.add(id + "_leaf", "Leaf", id + "_hinge", pos=[width / 2, height / 2, 0], scale=[width, height, 0.12],
+          comps=[mesh("Box", material), comp("PhysicsBody", isKinematic=True, useGravity=False), box()])
+    o.add(id + "_handle", "Handle", id + "_leaf", pos=[0.4, 0, -0.6], scale=[0.05, 0.03, 1.5], layer=2,
+          comps=[mesh("Box", "Brass")])
+    return root
 
 
 def gun_pickup(o, level, pos):
@@ -502,15 +596,57 @@ def level_3(o, w):
     for i in range(12):
         w.deco(L, "Road Line", [0, 0.012, Z + 4 + i * 8], [0.2, 0.01, 3], "RoadLine")
     w.walls(L, Z - 8, Z + 112, half, 3, "Fence", thickness=0.4)
-    # The gate and its wall across the road.
-    w.cross_wall(L, Z + 86, half, 5, "ConcreteDark", gap=(-3.5, 3.5))
+    # The gate's wall across the road, and the lintel the gate rises into.
+    w.cross_wall(L, Z + 86, half, 6, "ConcreteDark", gap=(-5, 5))
+    w.deco(L, "Gate Lintel", [0, 5.5, Z + 86], [10, 1, 1], "ConcreteDark")
     start_point(o, L, [-4, 0, Z + 2])
     save_point(o, L, [0, 0, Z + 106])
     coin_row(o, L, 1, [-6, 0, Z + 95], [6, 0, Z + 95], 5)
-    dialogue(o, L, 1, [0, 0, Z + 4], [2 * half, 3, 2], "Ines: A truck to the gate. I'll ride in the back.")
+    dialogue(o, L, 1, [0, 0, Z + 4], [2 * half, 3, 2], "Ines: A truck to the gate. I'll ride on the back.")
+    dialogue(o, L, 2, [0, 0, Z + 88], [2 * half, 3, 2], "Through the gate before it shuts again.")
     r = Route(o, L, lvl)
-    r.to([0, 0, Z + 92], "walk")
+    truck(o, L, Z, r)
+    r.to([2.5, 0, Z + 78], "walk")
+    r.to([2, 0, Z + 92], "walk")
     r.to([0, 0, Z + 106], "walk")
+
+
+def truck(o, L, Z, route):
+    """The truck waits at the start with its flatbed low enough to step onto; boarding freezes her and the truck
+    drives her to the gate, where it stops, gives her back her controls and opens the gate."""
+    lvl = f"level_{L}"
+    path = o.add("truck_path", "Truck Road", lvl,
+                 comps=[comp("WaypointPath", points=[[2, 0, Z + 6], [2, 0, Z + 40], [-2.8, 0, Z + 66], [-2.8, 0, Z + 81]])])
+    if not have("TruckTrigger"):
+        route.to([0, 0, Z + 80], "walk")
+        return
+    t = o.add("truck", "Truck", lvl, pos=[2, 0, Z + 6], comps=[
+        comp("PathMover", _enabled=False, path=ref(path), loopType="Once", speed=6, orientToPath=True,
+             reachDistance=0.4),
+        comp("PhysicsBody", isKinematic=True, useGravity=False),
+        box([1.4, 2.4, 3.2], [0, 1.8, -1.4], True),
+        comp("TruckTrigger", spline=ref("truck", "PathMover"), LM=ref("level_manager", "LevelManager"), onTruck=True)])
+    o.add("truck_bed", "Flatbed", t, pos=[0, 0.15, -1.4], scale=[2.4, 0.3, 4.4],
+          comps=[mesh("Box", "TruckBody"), box()])
+    o.add("truck_cab", "Cab", t, pos=[0, 1.3, 2.2], scale=[2.4, 2.2, 2], comps=[mesh("Box", "TruckCab"), box()])
+    o.add("truck_window", "Window", t, pos=[0, 1.8, 3.21], scale=[2.0, 0.7, 0.02], layer=2,
+          comps=[mesh("Box", "Lens")])
+    for i, (x, z) in enumerate([(-1.2, 2.2), (1.2, 2.2), (-1.2, -2.4), (1.2, -2.4)]):
+        o.add(f"truck_tyre_{i}", "Tyre", t, pos=[x, 0.45, z], rot=[0, 0, 90], scale=[0.9, 0.25, 0.9], layer=2,
+              comps=[mesh("Cylinder", "Tyre")])
+    gate = o.add("gate", "Gate", lvl, pos=[0, 5, Z + 86], scale=[1, 0.95, 1])
+    o.add("gate_leaf", "Gate Leaf", gate, pos=[0, -2.5, 0], scale=[10, 5, 0.3],
+          comps=[mesh("Box", "GateSteel"), comp("PhysicsBody", isKinematic=True, useGravity=False), box()])
+    for i in range(8):
+        o.add(f"gate_bar_{i}", "Bar", gate, pos=[-4.2 + i * 1.2, -2.5, -0.2], scale=[0.12, 5, 0.1], layer=2,
+              comps=[mesh("Box", "Fence")])
+    # Where she gets off: the flatbed reaches it as the truck comes up to the gate.
+    o.add("gate_trigger", "Gate Trigger", lvl, pos=[0, 0, Z + 77], comps=[
+        box([9, 4, 3], [0, 2, 0], True),
+        comp("TruckTrigger", spline=ref("truck", "PathMover"), LM=ref("level_manager", "LevelManager"),
+             Gate=ref("gate"))])
+    # Board from behind: the marker rides on the flatbed; she waits there until the truck lets her go.
+    route.to([0, 0.3, -2.2], "ride", radius=0.35, parent=t)
 
 
 # --- level 4: the canyon ---------------------------------------------------------------------------------------------
@@ -520,19 +656,59 @@ def level_4(o, w):
     lvl = f"level_{L}"
     half = 6
     w.ground(L, Z - 8, Z + 112, 2 * half, "CanyonFloor")
-    # Canyon walls, stepped back as they rise.
+    # Canyon walls, stepped back as they rise; a ledge high on the left where the stones wait.
     for side in (-1, 1):
         w.block(L, "Canyon Wall", [side * (half + 2), 4, Z + 52], [4, 8, 120], "CanyonRock", walkable=False)
         w.block(L, "Canyon Wall", [side * (half + 5), 9, Z + 52], [4, 10, 120], "CanyonRockDark", walkable=False)
-    for i, (x, z, s) in enumerate([(-4, 12, 1.4), (4.5, 30, 1.1), (-4.5, 58, 1.2), (4, 76, 1.5)]):
-        w.block(L, "Rock", [x, s / 2, Z + z], [s, s, s * 1.2], "Boulder", walkable=False, kind="Sphere")
+    w.block(L, "Scree", [-4.5, 1.2, Z + 30], [3, 2.4, 10], "CanyonRockDark", walkable=False, rot=[0, 0, 35])
+    for i, (x, z, s_) in enumerate([(-4, 12, 1.4), (4.5, 30, 1.1), (-4.5, 58, 1.2), (4, 76, 1.5)]):
+        w.block(L, "Rock", [x, s_ / 2, Z + z], [s_, s_, s_ * 1.2], "Boulder", walkable=False, kind="Sphere")
+    # The hinged door out of the canyon, in a wall across it.
+    w.cross_wall(L, Z + 96, half, 8, "CanyonRockDark", gap=(-1.5, 1.5))
     start_point(o, L, [0, 0, Z + 2])
     save_point(o, L, [0, 0, Z + 106])
     coin_row(o, L, 1, [0, 0, Z + 20], [0, 0, Z + 40], 5)
     dialogue(o, L, 1, [0, 0, Z + 5], [2 * half, 3, 2], "Ines: The canyon. Watch the walls above.")
+    dialogue(o, L, 2, [0, 0, Z + 44], [2 * half, 3, 2], "Blades on chains. Time your run.")
+    dialogue(o, L, 3, [0, 0, Z + 84], [2 * half, 3, 2], "The door out. Something is waiting by it.")
+    falling_stones(o, L, Z)
+    for i, (z, phase) in enumerate([(52, 0.0), (60, 1.0), (68, 2.0)]):
+        pendulum(o, L, i, [0, 7.5, Z + z], phase)
+    door(o, L, "canyon_door", "Canyon Door", [0, 0, Z + 96], width=3.0, height=4.0, material="DoorWood")
+    melee_enemy(o, L, "Canyon Brawler", [-2, 0, Z + 84], [[-2, 0, Z + 84], [2, 0, Z + 84]], loop="PingPong")
+    melee_enemy(o, L, "Door Brawler", [1, 0, Z + 91], [[1, 0, Z + 91]], loop="Once")
     r = Route(o, L, lvl)
-    r.to([0, 0, Z + 50], "walk")
+    r.to([0, 0, Z + 24], "run")
+    r.to([0, 0, Z + 46], "walk")
+    r.to([0, 0, Z + 74], "run")
+    r.to([0, 0, Z + 88], "fight", radius=2.0)
+    r.to([0, 0, Z + 99], "walk")
     r.to([0, 0, Z + 106], "walk")
+
+
+def falling_stones(o, L, Z):
+    """She walks into the zone; a second later the boulders on the ledge come loose and roll down the scree."""
+    if not have("StoneTrigger"):
+        return
+    lvl = f"level_{L}"
+    stones = o.add("stones", "Falling Stones", lvl, active=False)
+    for i, (x, y, z, r_) in enumerate([(-5, 5.5, 26, 0.7), (-5.5, 6.2, 30, 0.9), (-4.8, 5.8, 34, 0.6)]):
+        o.add(f"stone_{i}", "Stone", stones, pos=[x, y, Z + z], scale=r_ * 2,
+              comps=[mesh("Sphere", "Boulder"), comp("PhysicsBody", mass=400), comp("SphereCollider", radius=0.5)])
+    o.add("stone_zone", "Stone Zone", lvl, pos=[0, 0, Z + 22], comps=[
+        box([2 * 6, 4, 3], [0, 2, 0], True), comp("StoneTrigger", Stone=ref("stones"), SM=ref("sound", "SoundManager"))])
+
+
+def pendulum(o, L, i, pivot, phase):
+    """A blade on a chain swinging across the canyon floor."""
+    if not have("Pendulum"):
+        return
+    p = o.add(f"pendulum_{i}", "Pendulum", f"level_{L}", pos=pivot,
+              comps=[comp("Pendulum", angle=60, speed=1.6, startTime=phase)])
+    o.add(f"pendulum_{i}_chain", "Chain", p, pos=[0, -3, 0], scale=[0.08, 6, 0.08], layer=2,
+          comps=[mesh("Box", "PendulumIron")])
+    o.add(f"pendulum_{i}_blade", "Blade", p, pos=[0, -6.3, 0], scale=[1.6, 0.5, 0.12],
+          comps=[mesh("Box", "PendulumIron"), comp("PhysicsBody", isKinematic=True, useGravity=False), box()])
 
 
 # --- level 5: the compound ---------------------------------------------------------------------------------------------
@@ -570,12 +746,55 @@ def level_6(o, w):
         for z in (20, 40, 60, 80):
             w.block(L, "Column", [x, 3, Z + z], [1.2, 6, 1.2], "TempleStone", walkable=False, kind="Cylinder")
     w.block(L, "Altar", [0, 0.6, Z + 96], [6, 1.2, 4], "TempleStone", walkable=False)
+    # The cliff she hangs from at the start, on the temple's front.
+    w.block(L, "Cliff", [-8, 6, Z - 4], [6, 12, 4], "TempleStone", walkable=False)
+    w.block(L, "Beam", [-5, 11.6, Z - 2.5], [3, 0.4, 0.4], "Beam", walkable=False)
     start_point(o, L, [0, 0, Z + 4])
     coin_row(o, L, 1, [0, 0, Z + 20], [0, 0, Z + 40], 5)
     dialogue(o, L, 1, [0, 0, Z + 8], [2 * half, 3, 2], "Ines: The temple. He is here, with the golden slate.")
+    swing(o, L, Z)
     r = Route(o, L, lvl)
     r.to([0, 0, Z + 60], "walk")
     r.to([0, 0, Z + 90], "walk")
+
+
+# The swing: the figure hangs from a hinge at the beam; its frame is turned so that hanging straight down reads 230
+# degrees about z, and a swing of 50 degrees towards +x reaches the 280 that frees her.
+SWING_FRAME_Z = 130
+
+
+def swing(o, L, Z):
+    if not have("TurnOffGravity"):
+        return
+    lvl = f"level_{L}"
+    hang = o.add("hanging", "Hanging Ines", lvl, pos=[-5, 11.4, Z - 2.5], active=False)
+    frame = o.add("swing_frame", "Swing Frame", hang, rot=[0, 0, SWING_FRAME_Z])
+    # The body is what swings: its centre is her (the mass hangs there), the hinge 4.6 m above it at the beam.
+    drop = 4.6
+    a = math.radians(SWING_FRAME_Z)
+    body = o.add("swing_body", "Rope", frame, pos=[-drop * math.sin(a), -drop * math.cos(a), 0],
+                 rot=[0, 0, -SWING_FRAME_Z], comps=[
+        comp("PhysicsBody", mass=60, drag=0.05, angularDrag=0.05, useGravity=True),
+        comp("CapsuleCollider", radius=0.3, height=1.6),
+        comp("HingeJoint", axis=[0, 0, 1], anchor=[0, drop, 0]),
+        comp("TurnOffGravity", target=ref("swing_body"), force1=[110, 0, 0])])
+    o.add("swing_rope", "Rope Line", body, pos=[0, drop / 2, 0], scale=[0.05, drop, 0.05], layer=2,
+          comps=[mesh("Cylinder", "Rope")])
+    figure(o, "swing_ines", "Ines", body, [0, -0.9, 0], 0, HEROINE_LOOK, 1.0, 0.92)
+    o.find("swing_ines")["rotation"] = [0, 0, 0]
+    # Where she stands once free (the hand-over puts her there as it is, not 1.5 below like a start point).
+    o.add("swing_landing", "Swing Landing", lvl, pos=[-3, 0.05, Z + 3])
+    o.add("swing_cam", "Swing Camera", lvl, pos=[-5, 8, Z + 9], rot=[8, 180, 0], active=False,
+          comps=[comp("Camera", fieldOfView=55, depth=1, farClipPlane=160, clearFlags="SolidColor",
+                      backgroundColor=[0.55, 0.58, 0.72, 1])])
+
+
+def swing_fields():
+    if not have("TurnOffGravity"):
+        return {}
+    return {"PlayerPosition": ref("swing_landing"), "LatkiZodi": ref("hanging"), "ActualZodi": ref("swing_body"),
+            "Camera": ref("swing_cam"), "SFS": ref("fade", "ScreenFadeScript"), "dialog": ref("swing_dialog"),
+            "dialogText": ref("swing_dialog_text", "Text"), "TiltAngle": 280}
 
 
 # --- the heroine ------------------------------------------------------------------------------------------------------
@@ -696,9 +915,6 @@ def game_ui(o):
     ui.big_button(s, "pause_btn", "counters", "II", (-60, -60), [lm("Pause")], size=(76, 76), sprite="ButtonDark",
                   color=CREAM, font=30, name="PauseButton")
     s.objects[-2]["components"][0] = ui.rect((-60, -125), (76, 76), anchor=(1, 1))
-    ui.big_button(s, "switch_btn", "counters", "VIEW", (-60, 230), [lm("switchController")], size=(110, 76),
-                  sprite="ButtonDark", color=GOLD, font=22, name="SwitchButton", active=False)
-    s.objects[-2]["components"][0] = ui.rect((-80, 230), (120, 76), anchor=(1, 0))
 
     # The dialogue box of the story's lines.
     s.add("dialog_box", "DialogueBox", parent=c, active=False,
@@ -711,6 +927,30 @@ def game_ui(o):
     ui.big_button(s, "skip_button", c, "SKIP", (-110, 60), skip,
                   size=(180, 64), sprite="ButtonDark", color=CREAM, font=24, name="SkipButton", active=False)
     s.objects[-2]["components"][0] = ui.rect((-110, 60), (180, 64), anchor=(1, 0))
+
+    # The intro's lines, one box each.
+    s.add("intro_dialogs", "IntroDialogs", parent=c, active=False, components=[ui.rect(stretch=True)])
+    for i, (line, _) in enumerate(INTRO_LINES):
+        s.add(f"intro_line_{i}", f"IntroLine{i}", parent="intro_dialogs", active=False,
+              components=[ui.rect((-60, 90), (880, 96), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
+        ui.label(s, f"intro_line_{i}_text", f"intro_line_{i}", line, (0, 0), (840, 84), font=26, color=CREAM)
+
+    # The swing's instruction box (level 6).
+    s.add("swing_dialog", "SwingDialog", parent=c, active=False,
+          components=[ui.rect((0, 200), (900, 80), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
+    ui.label(s, "swing_dialog_text", "swing_dialog", "", (0, 0), (860, 70), font=24, color=CREAM, name="SwingText")
+
+    # The view switch: shown only while a switch is allowed (the gun, not on the truck, not dead).
+    if have("HideSwitchButton"):
+        s.add("switch_holder", "SwitchHolder", parent="counters", components=[
+            ui.rect(stretch=True),
+            {"type": "HideSwitchButton", "fields": {"WB": {"ref": "fps/w_pistol", "component": "WeaponBehavior"},
+                                                    "TT": {"ref": "truck", "component": "TruckTrigger"},
+                                                    "TPC": {"ref": "heroine", "component": "ThirdPersonController"}}}])
+        ui.big_button(s, "switch_btn", "switch_holder", "VIEW", (-80, 230),
+                      [ui.call("switch_control", "SwitchController", "switchController")], size=(120, 76),
+                      sprite="ButtonDark", color=GOLD, font=22, name="SwitchButton", active=False)
+        s.objects[-2]["components"][0] = ui.rect((-80, 230), (120, 76), anchor=(1, 0))
 
     # The end-of-level panel, shared by a completed and a failed level.
     s.add("game_over_panel", "GameOverPanel", parent=c, active=False,
@@ -792,7 +1032,19 @@ def controller(o):
         EnemyCountText=ref("enemy_count_text", "Text"), ScoreText=ref("score_text", "Text"),
         HeadShoot_Text=ref("headshoot_text", "Text"), EnemyCountText_GP=ref("enemy_count_text_gp", "Text"),
         ScoreText_Complete=ref("score_text_complete", "Text"))])
-    o.add("l6_script", "L6Script", "level_manager", comps=[comp("L6Script", _enabled=False)])
+    o.add("l6_script", "L6Script", "level_manager", comps=[comp("L6Script", _enabled=False, **swing_fields())])
+    # Where nobody has seen her: the guards' last sighting at rest.
+    o.add("nobody_seen", "Nobody Seen", pos=[0, -1000, 0])
+    if have("DoneLastPlayerSighting"):
+        o.add("game_controller", "GameController", tag="GameController", comps=[
+            comp("DoneLastPlayerSighting", position=[0, -1000, 0], resetPosition=[0, -1000, 0])])
+    if have("SwitchController"):
+        # Under the stamina bar, which comes with the heroine when she is brought in: its start (which shows her)
+        # waits for the intro and the swing.
+        o.add("switch_control", "SwitchControl", "hud/stamina", comps=[comp(
+            "SwitchController", fps_Player=ref("fps/fps_player"), tps_Player=ref("heroine"),
+            fps_Player_camera=ref("fps/main_camera"), tpsCamera=ref("camera"), tps_UI=ref("hud"),
+            fps_UI=ref("fps/canvas"))])
 
 
 def dumps(scene):

@@ -12,7 +12,6 @@
 #include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavigationSystem.h"
-#include "platform/physics/CharacterMover.h"
 
 namespace {
 
@@ -32,15 +31,17 @@ constexpr float too_close = 0.95f;
 constexpr double give_up_fight = 20.0;
 /// Seconds without getting nearer before she tries to get unstuck.
 constexpr double stuck_time = 2.0;
-/// How long an action at a marker may take before the bot gives up on it and walks on.
+/// How long an action at a marker may take before the bot gives up on it and walks on (a ride takes longer).
 constexpr double action_time_limit = 6.0;
+constexpr double ride_time_limit = 120.0;
 
 }  // namespace
 
 void GameBot::play(engine::World& world) {
-    if (!kit_ || !kit_->game_object().active_in_hierarchy()) {
-        // The intro, or the heroine is not in play yet.
-        release_all();
+    if (!kit_) return;
+    if (!kit_->game_object().active_in_hierarchy() && !in_first_person()) {
+        // The intro, the rope of level 6, or the heroine is not in play yet.
+        if (!swing(world)) release_all();
         return;
     }
     LevelRecord& record = levels_[static_cast<size_t>(level_)];
@@ -49,7 +50,7 @@ void GameBot::play(engine::World& world) {
             brawler_down_[i] = true;
             ++record.kills;
         }
-    if (kit_->is_dead || GameConstants::PlayerHealth < 1.0f) {
+    if ((kit_->is_dead && !in_first_person()) || GameConstants::PlayerHealth < 1.0f) {
         release_all();
         return;
     }
@@ -65,11 +66,10 @@ void GameBot::follow_route(engine::World& world) {
     }
     const Marker& m = route_[next_marker_];
     if (trace_ && world.time().frame_count() % 30 == 0) {
-        const Vector3 p = kit_->transform().position();
-        const auto* mv = kit_->game_object().get<engine::CharacterMover>();
-        engine::log_info("bot trace: at ({:.2f}, {:.2f}, {:.2f}) to {} crouch {} action {} path {} mover h {} c {}",
-                         p.x, p.y, p.z, m.object->name(), kit_->is_crouching, kit_->action_in_progress(), path_.size(),
-                         mv ? mv->height : -1, mv ? mv->center.y : -1);
+        const Vector3 p = body_position();
+        engine::log_info("bot trace: at ({:.2f}, {:.2f}, {:.2f}) to {} crouch {} action {} first person {} path {}",
+                         p.x, p.y, p.z, m.object->name(), kit_->is_crouching, kit_->action_in_progress(),
+                         in_first_person(), path_.size());
     }
     // Whatever the marker asks, a brawler at her throat comes first.
     if (fight_nearby(world, m.action == RouteMarker::Action::fight ? 7.0f : 3.0f)) return;
@@ -85,11 +85,21 @@ void GameBot::follow_route(engine::World& world) {
 
 bool GameBot::arrive(engine::World& world, const Marker& m) {
     using Action = RouteMarker::Action;
-    const Vector3 her = kit_->transform().position();
+    const Vector3 her = body_position();
     const Vector3 target = m.object->transform().position();
     const double now = world.time().time_seconds();
+    if (in_first_person() && m.action != Action::third_person && shoot_nearby(world)) return false;
     const bool crouched_walk = m.action == Action::sneak || m.action == Action::stand;
     if (m.action == Action::sneak && !kit_->is_crouching && action_started_ < 0) tap(crouch_);
+    if (m.action == Action::ride) {
+        // Aboard: the ride freezes her, and it is over when it gives her controls back, wherever that is.
+        const bool frozen = !kit_->input_enabled || kit_->lock_movement;
+        if (frozen) ride_frozen_ = true;
+        if (ride_frozen_) {
+            move_world({}, 0.0f);
+            return !frozen;
+        }
+    }
 
     if (action_started_ < 0 && flat_distance(her, target) > m.radius) {
         steer_to(world, target, crouched_walk ? 0.6f : 1.0f);
@@ -97,7 +107,7 @@ bool GameBot::arrive(engine::World& world, const Marker& m) {
     }
     if (action_started_ < 0) action_started_ = now;
     const double spent = now - action_started_;
-    if (spent > action_time_limit) {
+    if (spent > (m.action == Action::ride ? ride_time_limit : action_time_limit)) {
         engine::log_warning("bot: level {}: gave up on \"{}\" after {:.0f} s and walks on", level_, m.object->name(),
                             spent);
         return true;
@@ -156,10 +166,16 @@ bool GameBot::arrive(engine::World& world, const Marker& m) {
             move_world({}, 0.0f);
             return spent >= m.seconds;
         case Action::first_person:
+            move_world({}, 0.0f);
+            return switch_view(world, true);
         case Action::third_person:
+            input_->set_virtual_axis(vertical_, 0.0f);
+            return switch_view(world, false);
         case Action::shoot:
+            return !shoot_nearby(world);
         case Action::ride:
-            return true;
+            move_world({}, 0.0f);  // on board, waiting for the ride to take her
+            return false;
     }
     return true;
 }
@@ -217,8 +233,7 @@ bool GameBot::fight_nearby(engine::World& world, float range) {
     return true;
 }
 
-void GameBot::steer_to(engine::World& world, const Vector3& target, float speed) {
-    const Vector3 her = kit_->transform().position();
+engine::Vector3 GameBot::next_corner(engine::World& world, const Vector3& her, const Vector3& target) {
     const double now = world.time().time_seconds();
     engine::NavigationSystem* nav = world.system<engine::NavigationSystem>();
     if (nav && nav->mesh() &&
@@ -232,9 +247,16 @@ void GameBot::steer_to(engine::World& world, const Vector3& target, float speed)
         path_made_at_ = now;
     }
     while (path_corner_ + 1 < path_.size() && flat_distance(her, path_[path_corner_]) < 0.5f) ++path_corner_;
-    const Vector3 aim = path_.empty() ? target : path_[path_corner_];
-    Vector3 direction = flat(aim - her).normalized();
+    return path_.empty() ? target : path_[path_corner_];
+}
 
+void GameBot::steer_to(engine::World& world, const Vector3& target, float speed) {
+    if (in_first_person()) {
+        steer_first_person(world, target);
+        return;
+    }
+    const Vector3 her = kit_->transform().position();
+    Vector3 direction = flat(next_corner(world, her, target) - her).normalized();
     if (stuck(world, target)) {
         // Round whatever holds her: a hop and a step to one side, then the other.
         const Vector3 side = Vector3::cross(Vector3::up(), direction) * (unstick_tries_ % 2 == 0 ? 1.0f : -1.0f);
@@ -246,7 +268,7 @@ void GameBot::steer_to(engine::World& world, const Vector3& target, float speed)
 
 bool GameBot::stuck(engine::World& world, const Vector3& target) {
     const double now = world.time().time_seconds();
-    const Vector3 her = kit_->transform().position();
+    const Vector3 her = body_position();
     if (flat_distance(her, target) + 0.3f < flat_distance(progress_from_, target) || progress_since_ > now) {
         progress_from_ = her;
         progress_since_ = now;
@@ -292,5 +314,6 @@ void GameBot::release_all() {
     input_->set_virtual_axis(vertical_, 0.0f);
     input_->set_virtual_axis(mouse_x_, 0.0f);
     input_->set_virtual_axis(mouse_y_, 0.0f);
-    for (engine::Input::ButtonId b : {interact_, roll_, jump_, attack_, block_, sprint_, fire_}) hold(b, false);
+    for (engine::Input::ButtonId b : {interact_, roll_, jump_, attack_, block_, sprint_, fire_, reload_})
+        hold(b, false);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ai/DoneEnemyAI.h"
 #include "gamestate/GameConstants.h"
 #include "gamestate/LevelManager.h"
 #include "melee/BrawlEnemyScripts.h"
@@ -43,6 +44,7 @@ GameBot::GameBot(engine::World& world, int last_level) : last_level_(last_level)
     block_ = input_->button_id("LB");
     sprint_ = input_->button_id("LeftStickClick");
     fire_ = input_->button_id("Fire1");
+    reload_ = input_->button_id("Reload");
 }
 
 void GameBot::fail(const std::string& why) {
@@ -120,6 +122,9 @@ void GameBot::begin_run(engine::World& world) {
         brawler_down_.push_back(b->isDead);
         brawler_left_.push_back(false);
     }
+    guards_.clear();
+    for (DoneEnemyAI* g : world.find_objects_of_type<DoneEnemyAI>(true)) guards_.emplace_back(g);
+    ride_frozen_ = false;
     if (route_.empty()) engine::log_warning("bot: level {} has no route markers; the bot stands still", level_);
     report_reached(world);
 }

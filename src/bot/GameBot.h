@@ -37,6 +37,7 @@ class ThirdPersonController;
 class World;
 }  // namespace engine
 class BrawlEnemyScripts;
+class DoneEnemyAI;
 class LevelManager;
 
 class GameBot final : public engine::RunDriver {
@@ -85,15 +86,31 @@ private:
     bool arrive(engine::World& world, const Marker& m);
     bool fight_nearby(engine::World& world, float range);
     void steer_to(engine::World& world, const engine::Vector3& target, float speed);
+    /// The next corner of the navigation path from `from` to `target` (kept and remade now and then).
+    engine::Vector3 next_corner(engine::World& world, const engine::Vector3& from, const engine::Vector3& target);
     void move_world(const engine::Vector3& direction, float speed);
     void tap(engine::Input::ButtonId button);
     void hold(engine::Input::ButtonId button, bool down);
     void release_all();
     bool stuck(engine::World& world, const engine::Vector3& target);
 
+    // First person, the view switch and the rope (BotGunner.cpp).
+    bool in_first_person() const;
+    /// Where the player in control stands: the heroine, or the first-person player.
+    engine::Vector3 body_position() const;
+    /// Presses the view switch until the view is the one asked for; true once it is.
+    bool switch_view(engine::World& world, bool to_first_person);
+    /// Turns the first-person view towards `point` by the look axes.
+    void look_at(const engine::Vector3& point);
+    void steer_first_person(engine::World& world, const engine::Vector3& target);
+    /// Aims at and fires on the nearest guard in sight; false when there is none.
+    bool shoot_nearby(engine::World& world);
+    /// Level 6's opening: swings the rope; false once she is free (or there is no rope).
+    bool swing(engine::World& world);
+
     engine::Input* input_ = nullptr;
     engine::Input::AxisId horizontal_, vertical_, mouse_x_, mouse_y_;
-    engine::Input::ButtonId interact_, roll_, jump_, crouch_, attack_, block_, sprint_, fire_;
+    engine::Input::ButtonId interact_, roll_, jump_, crouch_, attack_, block_, sprint_, fire_, reload_;
     std::vector<engine::Input::ButtonId> tapped_;  // pressed last frame, let go this one
 
     // The current level run.
@@ -108,7 +125,15 @@ private:
     std::vector<bool> brawler_left_;  // fights she gave up: left be for the rest of the run
     size_t foe_ = SIZE_MAX;
     double foe_since_ = 0.0;
+    std::vector<engine::Ref<DoneEnemyAI>> guards_;
     double panel_seen_at_ = -1.0;
+    // First person and the rope.
+    double last_switch_ = -10.0;
+    double last_shot_ = -10.0;
+    float aim_error_ = 180.0f;
+    float swing_tilt_ = 0.0f;
+    double swing_seen_at_ = -1.0;
+    bool ride_frozen_ = false;
     bool panel_handled_ = false;
     double last_attack_ = -10.0;
     double fight_started_ = -1.0;
