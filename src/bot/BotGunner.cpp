@@ -76,8 +76,8 @@ void GameBot::look_at(const Vector3& point) {
     aim_error_ = std::max(std::fabs(yaw_error), std::fabs(pitch_want - pitch_now));
     input_->set_virtual_axis(mouse_x_,
                              std::clamp(yaw_error * look_share / look_degrees_per_unit, -look_limit, look_limit));
-    input_->set_virtual_axis(mouse_y_, std::clamp((pitch_want - pitch_now) * look_share / look_degrees_per_unit,
-                                                  -look_limit, look_limit));
+    input_->set_virtual_axis(
+        mouse_y_, std::clamp((pitch_want - pitch_now) * look_share / look_degrees_per_unit, -look_limit, look_limit));
 }
 
 void GameBot::steer_first_person(engine::World& world, const Vector3& target) {
@@ -121,7 +121,8 @@ bool GameBot::shoot_nearby(engine::World& world) {
     }
     // An empty magazine: reload.
     if (auto* player = lm_->fps_Player->get<engine::FPSPlayerComponent>(); player && player->PlayerWeaponsComponent)
-        if (auto* gun = dynamic_cast<WeaponBehavior*>(player->PlayerWeaponsComponent->CurrentWeaponBehaviorComponent.get());
+        if (auto* gun =
+                dynamic_cast<WeaponBehavior*>(player->PlayerWeaponsComponent->CurrentWeaponBehaviorComponent.get());
             gun && gun->bulletsLeft == 0)
             tap(reload_);
     return true;
@@ -142,7 +143,8 @@ bool GameBot::swing(engine::World& world) {
     input_->set_virtual_axis(horizontal_, push);
     input_->set_virtual_axis(vertical_, 0.0f);
     if (trace_ && world.time().frame_count() % 15 == 0)
-        engine::log_info("bot trace: swing at {:.1f} degrees, {:.1f} a second, pushing {}, rope at {:.2f} {:.2f}", tilt, rate,
-                         push, opening->ActualZodi->transform().position().x, opening->ActualZodi->transform().position().y);
+        engine::log_info("bot trace: swing at {:.1f} degrees, {:.1f} a second, pushing {}, rope at {:.2f} {:.2f}", tilt,
+                         rate, push, opening->ActualZodi->transform().position().x,
+                         opening->ActualZodi->transform().position().y);
     return true;
 }
