@@ -189,12 +189,15 @@ class Route:
     def __init__(self, o, level, parent):
         self.o, self.level, self.parent = o, level, parent
 
-    def to(self, pos, action="walk", radius=1.2, parent=None, **extra):
+    def to(self, pos, action="walk", radius=1.2, parent=None, zone=None, **extra):
+        """A marker at `pos` (under `parent`, else the level), reached within `radius`; its trigger volume (which
+        hides it when she comes in) is `zone` metres across, the reached circle's when not given."""
         n = sum(1 for m in Route.chain if m["level"] == self.level) + 1
         id = f"route_{self.level}_{n:02d}"
         fields = {"levelNo": self.level, "step": n, "action": action, "radius": radius}
         fields.update(extra)
-        comps = [box([radius * 2, 3, radius * 2], [0, 1.5, 0], True), comp("RouteMarker", **fields)]
+        zone = zone or radius * 2
+        comps = [box([zone, 3, zone], [0, 1.5, 0], True), comp("RouteMarker", **fields)]
         first = not Route.chain
         marker = self.o.add(id, f"Marker {self.level}.{n:02d}", parent or self.parent, pos=pos, comps=comps,
                             active=first or not have("MarkerTrigger"))
@@ -645,8 +648,10 @@ def truck(o, L, Z, route):
         box([9, 4, 3], [0, 2, 0], True),
         comp("TruckTrigger", spline=ref("truck", "PathMover"), LM=ref("level_manager", "LevelManager"),
              Gate=ref("gate"))])
-    # Board from behind: the marker rides on the flatbed; she waits there until the truck lets her go.
-    route.to([0, 0.3, -2.2], "ride", radius=0.35, parent=t)
+    # Board from behind, onto the flatbed where the marker stands; she waits there until the truck lets her go. (The
+    # marker stays where the truck waited: a trigger volume riding on the truck's body would tell the truck that she
+    # left it when the marker hides itself.)
+    route.to([2, 0.3, Z + 3.8], "ride", radius=0.35, zone=1.4)
 
 
 # --- level 4: the canyon ---------------------------------------------------------------------------------------------
@@ -748,7 +753,7 @@ def level_6(o, w):
     w.block(L, "Altar", [0, 0.6, Z + 96], [6, 1.2, 4], "TempleStone", walkable=False)
     # The cliff she hangs from at the start, on the temple's front.
     w.block(L, "Cliff", [-8, 6, Z - 4], [6, 12, 4], "TempleStone", walkable=False)
-    w.block(L, "Beam", [-5, 11.6, Z - 2.5], [3, 0.4, 0.4], "Beam", walkable=False)
+    w.block(L, "Beam", [-5, 11.6, Z - 1.2], [0.4, 0.4, 2], "Beam", walkable=False)
     start_point(o, L, [0, 0, Z + 4])
     coin_row(o, L, 1, [0, 0, Z + 20], [0, 0, Z + 40], 5)
     dialogue(o, L, 1, [0, 0, Z + 8], [2 * half, 3, 2], "Ines: The temple. He is here, with the golden slate.")
@@ -767,7 +772,7 @@ def swing(o, L, Z):
     if not have("TurnOffGravity"):
         return
     lvl = f"level_{L}"
-    hang = o.add("hanging", "Hanging Ines", lvl, pos=[-5, 11.4, Z - 2.5], active=False)
+    hang = o.add("hanging", "Hanging Ines", lvl, pos=[-5, 11.4, Z - 0.6], active=False)
     frame = o.add("swing_frame", "Swing Frame", hang, rot=[0, 0, SWING_FRAME_Z])
     # The body is what swings: its centre is her (the mass hangs there), the hinge 4.6 m above it at the beam.
     drop = 4.6
@@ -778,13 +783,13 @@ def swing(o, L, Z):
         comp("CapsuleCollider", radius=0.3, height=1.6),
         comp("HingeJoint", axis=[0, 0, 1], anchor=[0, drop, 0]),
         comp("TurnOffGravity", target=ref("swing_body"), force1=[110, 0, 0])])
-    o.add("swing_rope", "Rope Line", body, pos=[0, drop / 2, 0], scale=[0.05, drop, 0.05], layer=2,
+    o.add("swing_rope", "Rope Line", body, pos=[0, drop / 2, 0], scale=[0.05, drop / 2, 0.05], layer=2,
           comps=[mesh("Cylinder", "Rope")])
     figure(o, "swing_ines", "Ines", body, [0, -0.9, 0], 0, HEROINE_LOOK, 1.0, 0.92)
     o.find("swing_ines")["rotation"] = [0, 0, 0]
     # Where she stands once free (the hand-over puts her there as it is, not 1.5 below like a start point).
     o.add("swing_landing", "Swing Landing", lvl, pos=[-3, 0.05, Z + 3])
-    o.add("swing_cam", "Swing Camera", lvl, pos=[-5, 8, Z + 9], rot=[8, 180, 0], active=False,
+    o.add("swing_cam", "Swing Camera", lvl, pos=[-3, 6, Z + 6], rot=[-8, 196, 0], active=False,
           comps=[comp("Camera", fieldOfView=55, depth=1, farClipPlane=160, clearFlags="SolidColor",
                       backgroundColor=[0.55, 0.58, 0.72, 1])])
 
@@ -918,8 +923,8 @@ def game_ui(o):
 
     # The dialogue box of the story's lines.
     s.add("dialog_box", "DialogueBox", parent=c, active=False,
-          components=[ui.rect((0, 120), (900, 90), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
-    ui.label(s, "dialog_text", "dialog_box", "", (0, 0), (860, 80), font=24, color=CREAM, name="DialogueText")
+          components=[ui.rect((0, -125), (820, 80), anchor=(0.5, 1)), ui.image("Panel", raycast=False)])
+    ui.label(s, "dialog_text", "dialog_box", "", (0, 0), (790, 70), font=24, color=CREAM, name="DialogueText")
     s.add("saving_img", "SavingImage", parent=c, active=False,
           components=[ui.rect((0, 60), (320, 60), anchor=(0.5, 0)), ui.image("NoticeGold", raycast=False)])
     ui.label(s, "saving_text", "saving_img", "SAVING...", (0, 0), (320, 60), font=26, color=INK)
@@ -937,8 +942,14 @@ def game_ui(o):
 
     # The swing's instruction box (level 6).
     s.add("swing_dialog", "SwingDialog", parent=c, active=False,
-          components=[ui.rect((0, 200), (900, 80), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
+          components=[ui.rect((0, 300), (900, 80), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
     ui.label(s, "swing_dialog_text", "swing_dialog", "", (0, 0), (860, 70), font=24, color=CREAM, name="SwingText")
+    # Her own HUD is away while she hangs: the swing has a stick of its own for touch screens.
+    s.add("swing_stick", "SwingStick", parent="swing_dialog", components=[
+        ui.rect((-500, -200), (170, 170), anchor=(0.5, 0.5)), ui.image("TouchRing", color="#FFFFFFB0"),
+        {"type": "VirtualJoystick", "fields": {"handle": {"ref": "swing_stick_knob", "component": "RectTransform"}}}])
+    s.add("swing_stick_knob", "Knob", parent="swing_stick", components=[
+        ui.rect((0, 0), (70, 70)), ui.image("TouchKnob", color="#FFFFFFD0", raycast=False)])
 
     # The view switch: shown only while a switch is allowed (the gun, not on the truck, not dead).
     if have("HideSwitchButton"):
