@@ -2,6 +2,7 @@
 
 #include "gamestate/GameConstants.h"
 #include "gamestate/GameEvents.h"
+#include "gamestate/KilledGuards.h"
 #include "gamestate/LevelManager.h"
 #include "gamestate/StoredKeys.h"
 #include "platform/core/Log.h"
@@ -26,17 +27,7 @@ void SavePointTrigger::on_trigger_enter(engine::Collider& other) {
     prefs_.SetInt(StoredKeys::levelNo, levelNo);
 
     // The guards killed in this run stay dead from now on.
-    if (GameConstants* constants = GameConstants::instance(world())) {
-        for (int32_t i = 0; i < constants->MaxEnemies; ++i) {
-            const std::string slot = StoredKeys::enemy(i);
-            if (prefs_.GetInt(slot) == 1) prefs_.SetInt(slot, 2);
-        }
-    } else {
-        engine::log_warning(
-            "object \"{}\", SavePointTrigger: no GameConstants in the scene, "
-            "so the killed guards are not saved",
-            name());
-    }
+    SaveKilledGuards(prefs_, world(), name());
     if (GameConstants::hasGun) prefs_.SetInt(StoredKeys::Gun, 1);
 
     // The heroine stays frozen; the next level begins with the reload from the level-complete panel.

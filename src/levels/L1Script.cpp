@@ -1,5 +1,6 @@
 #include "levels/L1Script.h"
 
+#include "ai/DoneLastPlayerSighting.h"
 #include "gamestate/GameConstants.h"
 #include "gamestate/LevelManager.h"
 #include "gamestate/ScreenFadeScript.h"
@@ -28,7 +29,9 @@ LevelManager* L1Script::Controller() const {
 }
 
 void L1Script::on_enable() {
-    // TODO(ai): the guards' last sighting goes to LastSightingTransform once they can hear it.
+    if (LastSightingTransform)
+        if (DoneLastPlayerSighting* sighting = DoneLastPlayerSighting::instance(world()))
+            sighting->position = LastSightingTransform->position();
     if (prefs_.GetInt(StoredKeys::levelNo, StoredKeys::levelNoDefault) != 1) {
         levels::set_active(SceneCam, false);
         return;

@@ -1,7 +1,9 @@
 #include "levels/LevelsTypes.h"
 
+#include "levels/ArrestTrigger.h"
 #include "levels/Cointrigger.h"
 #include "levels/CutScenesHandler.h"
+#include "levels/DestroySlate.h"
 #include "levels/DialogueScript.h"
 #include "levels/DialogueTriggerScript.h"
 #include "levels/HideSwitchButton.h"
@@ -32,7 +34,9 @@ void register_levels_types() {
     engine::component_type<MarkerTrigger>();
     // Set pieces.
     engine::component_type<TruckTrigger>();
+    engine::component_type<ArrestTrigger>();
     engine::component_type<StoneTrigger>();
+    engine::component_type<DestroySlate>();
     // Level scripts and their controls.
     engine::component_type<L1Script>();
     engine::component_type<L2Script>();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/DoneLastPlayerSighting.h"
 #include "firearms/WeaponBehavior.h"
 #include "gamestate/GameConstants.h"
 #include "gamestate/LevelFlowWorld.h"
@@ -15,6 +16,7 @@
 #include "levels/L1Script.h"
 #include "levels/L6Script.h"
 #include "levels/LevelsTypes.h"
+#include "levels/SetPieceRig.h"
 #include "levels/SwitchController.h"
 #include "levels/ToggleCrouch.h"
 #include "levels/TruckTrigger.h"
@@ -34,15 +36,7 @@ using levelflow_test::LevelRig;
 
 namespace {
 
-/// The screen fade of the gameplay scene, on its image.
-ScreenFadeScript& fade(LevelFlowWorld& w) {
-    engine::GameObject& o = w.world().create_object("ScreenFade");
-    auto& image = o.add<engine::Image>();
-    image.color = engine::Color{0, 0, 0, 0};
-    auto& script = o.add<ScreenFadeScript>();
-    script.img = &image;
-    return script;
-}
+using levels_test::fade;
 
 // --- the intro of level 1 --------------------------------------------------------------------
 
@@ -170,6 +164,24 @@ TEST_F(IntroTest, SkippedOnItsLastShotInTheMiddleOfAFadeTheLevelIsNotLeftDark) {
     EXPECT_EQ(screenFade->img->color.a, 0.0f);
     EXPECT_TRUE(rig.heroine->active_self());
     EXPECT_FALSE(parent->active_self());
+}
+
+TEST(IntroSightingTest, EnabledItGivesTheGuardsTheirLastSightingOfHerWhetherOrNotTheIntroPlays) {
+    for (int stored : {1, 3}) {
+        LevelFlowWorld other;
+        register_levels_types();
+        other.prefs().set_int("levelNo", stored);
+        engine::GameObject& controller = other.world().create_object("GameController");
+        controller.set_tag("GameController");
+        auto& sighting = controller.add<DoneLastPlayerSighting>();
+        engine::GameObject& point = other.world().create_object("Village Square");
+        point.transform().set_position({4.0f, 0.0f, 9.0f});
+        engine::GameObject& holder = other.world().create_object("L1");
+        holder.set_active(false);
+        holder.add<L1Script>().LastSightingTransform = &point.transform();
+        holder.set_active(true);
+        EXPECT_EQ(sighting.position, (engine::Vector3{4.0f, 0.0f, 9.0f})) << "stored level " << stored;
+    }
 }
 
 TEST_F(IntroTest, LeavingTheLevelDuringTheIntroDoesNotHoldTheNextHeroineBack) {
