@@ -13,8 +13,7 @@ namespace {
 constexpr float kSlowMotion = 0.3f;
 constexpr float kDialogueSeconds = 2.0f;
 constexpr int32_t kStopped = 1;
-const std::string kHint =
-    "Bullets are not effecting him, I should Destroy his source of power, The Golden Slate";
+const std::string kHint = "Bullets are not effecting him, I should Destroy his source of power, The Golden Slate";
 }  // namespace
 
 void DestroySlate::on_start() {
