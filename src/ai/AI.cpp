@@ -119,13 +119,17 @@ void AI::on_enable() {
         if (auto* s = clips.find("run")) s->speed = runAnimSpeed;
         clips.stop();
     }
-    // 5.
-    if (engine::Camera* cam = engine::Camera::main(world())) {
-        if (auto* kick = cam->game_object().get<CameraKick>()) {
-            playerObj = kick->playerObj;
-            if (kick->weaponObj)
-                PlayerWeaponsComponent = kick->weaponObj->get_in_children<engine::PlayerWeaponsComponent>(true);
-        }
+    // 5. While the heroine's camera is the main one, the first-person camera waits inactive beside it.
+    CameraKick* kick = nullptr;
+    if (engine::Camera* cam = engine::Camera::main(world())) kick = cam->game_object().get<CameraKick>();
+    if (!kick) {
+        const auto kicks = world().find_objects_of_type<CameraKick>(true);
+        if (!kicks.empty()) kick = kicks.front();
+    }
+    if (kick) {
+        playerObj = kick->playerObj;
+        if (kick->weaponObj)
+            PlayerWeaponsComponent = kick->weaponObj->get_in_children<engine::PlayerWeaponsComponent>(true);
     }
     if (playerObj) {
         playerTransform = playerObj->transform();

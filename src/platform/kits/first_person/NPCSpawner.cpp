@@ -58,6 +58,7 @@ GameObject* NPCSpawner::SpawnOne() {
         World::CreationBatch batch(world());
         npc = instantiate(world(), *prefab, point->position(), point->rotation());
         if (!npc) return nullptr;
+        if (!NPCName.empty()) npc->set_name(NPCName);
         if (auto* brain = npc->get<NPCBase>()) {
             brain->spawned = true;
             brain->huntPlayer = huntPlayer;
@@ -86,6 +87,7 @@ void NPCSpawner::reflect(Registry<NPCSpawner>& r) {
         .field("firstWaypoint", &NPCSpawner::firstWaypoint)
         .field("walkOnPatrol", &NPCSpawner::walkOnPatrol)
         .field("factionNum", &NPCSpawner::factionNum)
+        .field("NPCName", &NPCSpawner::NPCName)
         .field("NPCsSpawned", &NPCSpawner::NPCsSpawned);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -34,6 +35,8 @@ public:
     bool walkOnPatrol = false;
     /// The soldiers' faction; 0 keeps the prefab's.
     int32_t factionNum = 0;
+    /// The placed soldiers' name; the prefab's when empty.
+    std::string NPCName;
 
     // State.
     int32_t NPCsSpawned = 0;
