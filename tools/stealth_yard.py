@@ -70,14 +70,17 @@ def with_arms(base, pose, name):
     return c
 
 
-def recoil(length):
+def recoil(length, at=0.0):
+    """Aim with one kick of the rifle at normalised time `at` (0.12 after it the kick is strongest)."""
     kick = dict(AIM, **{"RightUpperArm": [-80, 0, -14], "LeftUpperArm": [-86, 0, 30], "Chest": [-6, 22, 0],
                         "Head": [-6, -14, 0], "Spine": [-2, 0, 0]})
     keys = {}
     for bone in sorted(set(AIM) | set(kick)):
         a, k = AIM.get(bone, [0, 0, 0]), kick.get(bone, [0, 0, 0])
-        keys[bone] = [(0, a), (0.12, k), (0.5, a), (1, a)]
-    keys["Hips@"] = [(0, [0, 0, 0]), (0.12, [0, 0, -0.03]), (0.6, [0, 0, 0]), (1, [0, 0, 0])]
+        track = [(0, a)] + ([(at, a)] if at > 0 else []) + [(at + 0.12, k), (min(1.0, at + 0.5), a)]
+        keys[bone] = track + ([(1, a)] if at + 0.5 < 1 else [])
+    hips = [(0, [0, 0, 0])] + ([(at, [0, 0, 0])] if at > 0 else []) + [(at + 0.12, [0, 0, -0.03]), (at + 0.5, [0, 0, 0])]
+    keys["Hips@"] = hips + ([(1, [0, 0, 0])] if at + 0.5 < 1 else [])
     return clip(length, keys)
 
 
@@ -87,6 +90,8 @@ CLIPS = {
     "RifleRun": with_arms("Run", READY, "RifleRun"),
     "RifleAim": clip(1.6, dict(hold(AIM), **{"Spine": [(0, [4, 0, 0]), (0.5, [5, 0, 0]), (1, [4, 0, 0])]})),
     "RifleShoot": recoil(0.5),
+    # The guard's shooting loop: one shot a cycle, its kick where the cycle's curve raises "Shot".
+    "GuardShoot": recoil(1.1, 0.33),
     # A round in the body: jolted back, the rifle knocked up, back to aim.
     "RifleHit": clip(0.5, {
         "Spine": [(0, [4, 0, 0]), (0.25, [-16, 0, 6]), (1, [4, 0, 0])],
@@ -167,9 +172,7 @@ write("assets/animators/guard.json", {
             {"name": "Empty", "loop": True,
              "transitions": [to("Shoot", 0.2, ("PlayerInSight", "if"), ("DontShoot", "ifNot"),
                                 ("IsDead", "equals", 0))]},
-            {"name": "Shoot", "length": 1.1, "loop": True,
-             "blend": {"parameter": "Shot", "motions": [{"clip": "RifleAim", "threshold": 0},
-                                                        {"clip": "RifleShoot", "threshold": 1}]},
+            {"name": "Shoot", "clip": "GuardShoot", "loop": True,
              "curves": {"Shot": [[0, 0], [0.35, 0], [0.45, 1], [0.6, 0]], "AimWeight": [[0, 1]]},
              "transitions": [to("Empty", 0.3, ("PlayerInSight", "ifNot")), to("Empty", 0.3, ("DontShoot", "if")),
                              to("Empty", 0.1, ("IsDead", "notEqual", 0))]}]},
