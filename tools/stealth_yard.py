@@ -325,7 +325,9 @@ def guard_prefab():
         comp("PhysicsBody", isKinematic=True, useGravity=False),
         comp("CapsuleCollider", radius=0.32, height=1.8, center=[0, 0.9, 0]),
         # Its reach: the shots' damage falls from maximumDamage at its feet to minimumDamage at this radius.
-        comp("SphereCollider", radius=9, isTrigger=True),
+        # Only its radius is read, so it stays out of the physics (a level's guards would otherwise overlap
+        # in trigger pairs all the time).
+        comp("SphereCollider", _enabled=False, radius=9, isTrigger=True),
         comp("NavMeshAgent", speed=2, acceleration=10, stoppingDistance=0.5, radius=0.32, height=1.8),
         comp("AudioSource", playOnAwake=False, spatialBlend=1, maxDistance=30),
         comp("DoneEnemySight", DetectingDistance=10, fieldOfViewAngle=110),

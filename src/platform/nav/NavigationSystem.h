@@ -30,8 +30,9 @@ class World;
 struct NavigationSettings {
     /// How the mesh is built; the agents' radius and height are the ones it is made for.
     NavMeshSettings mesh;
-    /// Agents and non-carving obstacles that may walk or stand in the crowd at once.
-    int max_agents = 256;
+    /// Agents and non-carving obstacles that may walk or stand in the crowd at once (a level may hold
+    /// a few hundred guards).
+    int max_agents = 1024;
     /// Sizes the crowd's neighbour search; larger agents work but cost more to avoid.
     float max_agent_radius = 2.0f;
 };
