@@ -1,11 +1,13 @@
 # Every library comes from Debian's packages (see README.md for the list).
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
-find_package(SDL2 REQUIRED CONFIG)
-set(OpenGL_GL_PREFERENCE GLVND)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+if(GS_DESKTOP)  # the window, renderer and debug view only
+  find_package(SDL2 REQUIRED CONFIG)
+  set(OpenGL_GL_PREFERENCE GLVND)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+endif()
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 find_package(glm REQUIRED CONFIG)
 find_package(fmt REQUIRED CONFIG)

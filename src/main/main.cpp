@@ -13,12 +13,14 @@
 #include "platform/app/Modules.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#if GS_DESKTOP
 #include "platform/desktop/DesktopRunner.h"
+#endif
 #include "services/SdkSystem.h"
 
 namespace {
 
-bool has_display() {
+[[maybe_unused]] bool has_display() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     // SDL_VIDEODRIVER=offscreen draws without any display (screenshots in CI).
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
         if (cl->scene.empty()) cl->scene = "GamePlay";
         run.make_driver = make_game_bot;
     }
+#if GS_DESKTOP
     // A replay plays back headless, whoever made the recording.
     if (!cl->headless && !cl->list_scenes && cl->replay.empty() && has_display()) {
         // The window overlays the ads that the services' ad SDK puts on screen.
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
         options.run = run;
         if (auto status = engine::desktop::run_desktop(*cl, game_modules(), options)) return *status;
     }
+#endif
     if (!cl->screenshot.empty() && !cl->list_scenes) {
         // A headless run draws nothing: finishing "successfully" without the picture would hide that.
         engine::log_error("--screenshot needs a window: a display, or SDL_VIDEODRIVER=offscreen, and no --headless");

@@ -1,9 +1,10 @@
 // The one registration table per component class: its scene-data fields and
 // its operations callable by name (named messages, delayed calls, event lists).
 //
-//     void LevelManager::reflect(Registry<LevelManager>& r) {
-//         r.field("levelNo", &LevelManager::levelNo)
-//          .op("BannerAdd", &LevelManager::BannerAdd);
+//     void AudioSource::reflect(Registry<AudioSource>& r) {
+//         r.field("clip", &AudioSource::clip)
+//          .field("volume", &AudioSource::volume)
+//          .op("Play", &AudioSource::play);
 //     }
 #pragma once
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 /// Registers a reset; returns true so it can initialise a static:
-///     static const bool registered = engine::register_statics_reset("GameConstants", &GameConstants::ResetStatics);
+///     const bool registered = register_statics_reset("LayerMask", [] { names() = built_in_names(); });
 bool register_statics_reset(std::string owner, std::function<void()> reset);
 
 /// Runs every registered reset, in registration order.

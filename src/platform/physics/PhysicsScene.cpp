@@ -21,6 +21,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/time/Time.h"
 
 namespace engine::detail {
 namespace {
@@ -60,10 +61,10 @@ private:
     const PhysicsScene& scene_;
 };
 
-// Unity-style drag (speed times 1 / (1 + drag * dt) per step) as Bullet's damping per second.
+// Drag as speed times 1 / (1 + drag * dt) per physics step, as Bullet's damping per second.
 float damping_for(float drag) {
     if (drag <= 0.0f) return 0.0f;
-    const float dt = 0.02f;
+    const float dt = Time::fixed_delta_time;
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 

@@ -2,9 +2,11 @@
 // started by name; it awaits game time, frames, physics steps, the end of the
 // frame, a condition, or another routine (which then runs to its end):
 //
-//     Routine LevelManager::LevelComplete() {
-//         co_await wait_seconds(1.5f);
-//         LevelCompletePanel->set_active(true);
+//     Routine Blinker::Blink() {             // started with start_routine("Blink", Blink())
+//         while (lamp) {
+//             lamp->set_active(!lamp->active_self());
+//             co_await wait_seconds(interval);
+//         }
 //     }
 #pragma once
 
