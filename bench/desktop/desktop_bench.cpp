@@ -125,6 +125,27 @@ void BM_RendererFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RendererFrame)->Arg(2000)->Arg(500)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+/// The same level at night-time work: four lamps (range 8 m) along the heroine's way and a muzzle
+/// flash beside the camera, so the meshes within their reach take the point-light shader.
+void BM_RendererFrameWithPointLights(benchmark::State& state) {
+    Bench b(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 5; ++i) {
+        GameObject& o = b.world.create_object("Lamp");
+        o.transform().set_position(i < 4 ? Vector3{-12.0f + 8.0f * i, 2.5f, -40.0f + 6.0f * i}
+                                         : Vector3{0.5f, 7.5f, -68.0f});
+        Light& l = o.add<Light>();
+        l.type = LightType::Point;
+        l.color = {1.0f, 0.8f, 0.5f, 1.0f};
+        l.intensity = i < 4 ? 1.5f : 8.0f;
+        l.range = i < 4 ? 8.0f : 4.0f;
+    }
+    time_renderer(state, b);
+    if (!b.desktop) return;
+    state.counters["point_lights"] = b.desktop->renderer().stats().point_lights;
+    state.counters["point_lit"] = b.desktop->renderer().stats().point_lit_meshes;
+}
+BENCHMARK(BM_RendererFrameWithPointLights)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 /// A level of 10,000 objects of which 500 render costs what 500 rendering objects cost: the
 /// renderer walks what renders, not the scene.
 void BM_RendererFrameOfWhatRenders(benchmark::State& state) {

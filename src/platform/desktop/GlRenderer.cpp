@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/desktop/PointLights.h"
 #include "platform/desktop/PrimitiveMeshes.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
@@ -26,8 +28,11 @@ namespace {
 // --- shaders ----------------------------------------------------------------------------
 
 // Lighting and fog are worked out per vertex: on a software rasteriser the pixels are the
-// cost, and flat primitives look the same either way.
-constexpr const char* lit_vs = R"(#version 330 core
+// cost, and flat primitives look the same either way. Point lights are the exception: a muzzle
+// flash a metre from a wall lights a patch of it, which its corners would never show, so the
+// meshes within a point light's reach are drawn with the POINT_LIGHTS variant, which adds the
+// lights per pixel (and only those meshes pay for it).
+constexpr const char* lit_vs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 i_model0;
@@ -45,7 +50,15 @@ uniform vec3 u_light_color;
 uniform vec3 u_ambient;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog;
+#ifdef POINT_LIGHTS
+out vec3 v_lit;
+out vec4 v_albedo;
+out vec3 v_world;
+out vec3 v_normal;
+out float v_fog;
+#else
 out vec4 v_color;
+#endif
 void main() {
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
@@ -55,15 +68,52 @@ void main() {
     float sun = max(dot(n, -u_light_dir), 0.0);
     vec3 lit = i_color.rgb * (u_ambient + u_light_color * sun);
     float fog = clamp((length(to_eye) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+#ifdef POINT_LIGHTS
+    v_lit = lit;
+    v_albedo = i_color;
+    v_world = world.xyz;
+    v_normal = n;
+    v_fog = fog;
+#else
     v_color = vec4(mix(lit, u_fog_color, fog), i_color.a);
+#endif
     gl_Position = u_view_proj * world;
 }
 )";
 
-constexpr const char* lit_fs = R"(#version 330 core
-in vec4 v_color;
+constexpr const char* lit_fs = R"(
 out vec4 o_color;
+#ifdef POINT_LIGHTS
+in vec3 v_lit;
+in vec4 v_albedo;
+in vec3 v_world;
+in vec3 v_normal;
+in float v_fog;
+uniform vec3 u_fog_color;
+uniform vec4 u_point[MAX_POINT_LIGHTS];  // position, range
+uniform vec3 u_point_color[MAX_POINT_LIGHTS];
+uniform int u_point_count;
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 add = vec3(0.0);
+    for (int i = 0; i < u_point_count; ++i) {
+        vec3 to_light = u_point[i].xyz - v_world;
+        float d2 = dot(to_light, to_light);
+        float r2 = u_point[i].w * u_point[i].w;
+        if (d2 >= r2) continue;
+        // Bright close by with a long soft tail (the inverse square, kept finite at the light),
+        // and smoothly nothing at the edge of its reach.
+        float x2 = d2 / r2;
+        float edge = 1.0 - x2;
+        float fade = edge * edge / (1.0 + 25.0 * x2);
+        add += u_point_color[i] * (fade * max(dot(n, to_light * inversesqrt(max(d2, 1e-8))), 0.0));
+    }
+    o_color = vec4(mix(v_lit + v_albedo.rgb * add, u_fog_color, v_fog), v_albedo.a);
+}
+#else
+in vec4 v_color;
 void main() { o_color = v_color; }
+#endif
 )";
 
 constexpr const char* unlit_vs = R"(#version 330 core
@@ -134,9 +184,11 @@ void vertex_attribute(GLuint index, GLint size, GLenum type, size_t stride, size
                           static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+/// Compiles `source` after `prefix` (the #version line and any #defines).
+GLuint compile(GLenum kind, const char* source, std::string& error, const char* prefix = "") {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {prefix, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -150,10 +202,10 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
     return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+GLuint link(const char* vs, const char* fs, std::string& error, const char* prefix = "") {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, error, prefix);
     if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error, prefix);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -197,7 +249,8 @@ struct MeshItem {
     int slot = 0;  // kind and detail, chosen per camera
     int layer = 0;
     bool transparent = false;
-    bool mirrored = false;  // a negative scale turns the triangles' winding round
+    bool point_lit = false;  // within reach of the camera's point lights
+    bool mirrored = false;   // a negative scale turns the triangles' winding round
     Vector3 position;
     float radius = 0.0f;        // of a sphere around the placed mesh
     float round_radius = 0.0f;  // of its round sides (at most), for how finely to cut them
@@ -272,6 +325,63 @@ bool closed_mesh(int slot) {
 
 bool in_mask(int32_t mask, int layer) { return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0; }
 
+/// The lit shader (one variant with point lights, one without) and its uniforms.
+struct LitProgram {
+    GLuint id = 0;
+    GLint view_proj = -1, eye = -1, light_dir = -1, light_color = -1, ambient = -1, fog_color = -1, fog = -1;
+    GLint point = -1, point_color = -1, point_count = -1;
+
+    bool link(const char* prefix, std::string& error) {
+        id = engine::desktop::link(lit_vs, lit_fs, error, prefix);
+        if (!id) return false;
+        view_proj = glGetUniformLocation(id, "u_view_proj");
+        eye = glGetUniformLocation(id, "u_eye");
+        light_dir = glGetUniformLocation(id, "u_light_dir");
+        light_color = glGetUniformLocation(id, "u_light_color");
+        ambient = glGetUniformLocation(id, "u_ambient");
+        fog_color = glGetUniformLocation(id, "u_fog_color");
+        fog = glGetUniformLocation(id, "u_fog");
+        point = glGetUniformLocation(id, "u_point");
+        point_color = glGetUniformLocation(id, "u_point_color");
+        point_count = glGetUniformLocation(id, "u_point_count");
+        return true;
+    }
+};
+
+/// What every lit mesh of one camera's picture shares.
+struct LitFrame {
+    const Matrix4x4* view_proj;
+    Vector3 eye;
+    Vector3 light_dir;
+    Color light_color;
+    Color ambient;
+    Color fog_color;
+    float fog_start, fog_end;
+    const PointLightSet* points;
+};
+
+void set_frame(const LitProgram& p, const LitFrame& f) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, f.view_proj->data());
+    glUniform3f(p.eye, f.eye.x, f.eye.y, f.eye.z);
+    glUniform3f(p.light_dir, f.light_dir.x, f.light_dir.y, f.light_dir.z);
+    glUniform3f(p.light_color, f.light_color.r, f.light_color.g, f.light_color.b);
+    glUniform3f(p.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform3f(p.fog_color, f.fog_color.r, f.fog_color.g, f.fog_color.b);
+    glUniform2f(p.fog, f.fog_start, f.fog_end);
+    if (p.point_count < 0) return;
+    float point[4 * max_point_lights] = {}, color[3 * max_point_lights] = {};
+    for (int i = 0; i < f.points->count; ++i) {
+        const PointLight& l = f.points->lights[static_cast<size_t>(i)];
+        point[i * 4] = l.position.x, point[i * 4 + 1] = l.position.y, point[i * 4 + 2] = l.position.z;
+        point[i * 4 + 3] = l.range;
+        color[i * 3] = l.color.r, color[i * 3 + 1] = l.color.g, color[i * 3 + 2] = l.color.b;
+    }
+    glUniform4fv(p.point, max_point_lights, point);
+    glUniform3fv(p.point_color, max_point_lights, color);
+    glUniform1i(p.point_count, f.points->count);
+}
+
 const Color no_camera_clear{0.1f, 0.1f, 0.1f, 1.0f};
 // What a "Skybox" camera clears to: a plain sky, lighter than the default background so the
 // horizon reads.
@@ -285,11 +395,10 @@ struct GlRenderer::Impl {
         GLsizei index_count = 0;
     };
 
-    GLuint lit = 0, unlit = 0, panel = 0;
+    LitProgram lit, lit_points;
+    GLuint unlit = 0, panel = 0;
     GLint panel_mvp = -1, panel_texture = -1;
     GLuint panel_vao = 0, panel_vbo = 0, panel_ebo = 0;
-    GLint lit_view_proj = -1, lit_eye = -1, lit_light_dir = -1, lit_light_color = -1, lit_ambient = -1,
-          lit_fog_color = -1, lit_fog = -1;
     GLint unlit_view_proj = -1, unlit_round = -1, unlit_eye = -1, unlit_fog_color = -1, unlit_fog = -1;
     std::array<GpuMesh, mesh_slots> meshes{};
     GLuint instance_vbo = 0;
@@ -301,7 +410,9 @@ struct GlRenderer::Impl {
     std::vector<const LineRenderer*> lines;
     std::vector<const ParticleSystem*> particles;
     std::vector<Camera*> cameras;
+    std::vector<PointLight> point_lights;
     std::array<std::vector<Instance>, batch_count> batches;
+    std::array<std::vector<Instance>, batch_count> point_batches;  // the meshes point lights reach
     std::vector<const MeshItem*> transparent;
     std::vector<UnlitVertex> unlit_vertices;
     std::vector<UnlitVertex> debug_vertices;
@@ -315,7 +426,8 @@ struct GlRenderer::Impl {
         if (instance_vbo) glDeleteBuffers(1, &instance_vbo);
         if (unlit_vao) glDeleteVertexArrays(1, &unlit_vao);
         if (unlit_vbo) glDeleteBuffers(1, &unlit_vbo);
-        if (lit) glDeleteProgram(lit);
+        if (lit.id) glDeleteProgram(lit.id);
+        if (lit_points.id) glDeleteProgram(lit_points.id);
         if (unlit) glDeleteProgram(unlit);
         if (panel) glDeleteProgram(panel);
         if (panel_vao) glDeleteVertexArrays(1, &panel_vao);
@@ -362,16 +474,21 @@ struct GlRenderer::Impl {
         lines.clear();
         particles.clear();
         cameras.clear();
+        point_lights.clear();
         bool have_light = false;
         if (render) {
             cameras.assign(render->cameras().begin(), render->cameras().end());
-            for (const Light* light : render->lights())
-                if (light->type == LightType::Directional) {
+            for (const Light* light : render->lights()) {
+                if (light->type == LightType::Directional && !have_light) {
                     have_light = true;
                     light_dir = light->transform().forward();
                     light_color = light->color * light->intensity;
-                    break;
+                } else if (light->type == LightType::Point && light->intensity > 0.0f && light->range > 0.0f &&
+                           !light->game_object().destroy_requested()) {
+                    point_lights.push_back(
+                        {light->transform().position(), light->range, light->color * light->intensity});
                 }
+            }
             const Material& fallback = render->default_material();
             for (const MeshRenderer* mesh : render->mesh_renderers()) {
                 if (mesh->mesh == PrimitiveMesh::None || mesh->game_object().destroy_requested()) continue;
@@ -485,17 +602,12 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::init(std::string& error) {
     Impl& g = *impl_;
     if (g.ready) return true;
-    g.lit = link(lit_vs, lit_fs, error);
-    if (!g.lit) return false;
+    if (!g.lit.link("#version 330 core\n", error)) return false;
+    const std::string points =
+        "#version 330 core\n#define POINT_LIGHTS\n#define MAX_POINT_LIGHTS " + std::to_string(max_point_lights) + "\n";
+    if (!g.lit_points.link(points.c_str(), error)) return false;
     g.unlit = link(unlit_vs, unlit_fs, error);
     if (!g.unlit) return false;
-    g.lit_view_proj = glGetUniformLocation(g.lit, "u_view_proj");
-    g.lit_eye = glGetUniformLocation(g.lit, "u_eye");
-    g.lit_light_dir = glGetUniformLocation(g.lit, "u_light_dir");
-    g.lit_light_color = glGetUniformLocation(g.lit, "u_light_color");
-    g.lit_ambient = glGetUniformLocation(g.lit, "u_ambient");
-    g.lit_fog_color = glGetUniformLocation(g.lit, "u_fog_color");
-    g.lit_fog = glGetUniformLocation(g.lit, "u_fog");
     g.unlit_view_proj = glGetUniformLocation(g.unlit, "u_view_proj");
     g.unlit_round = glGetUniformLocation(g.unlit, "u_round");
     g.unlit_eye = glGetUniformLocation(g.unlit, "u_eye");
@@ -593,10 +705,16 @@ void GlRenderer::draw(const World& world, int width, int height) {
         // The fog fades to what a camera clears to, so far things melt into the sky.
         const Color fog = cam.clear_flags == CameraClearFlags::Skybox ? sky_color : clear;
 
-        // Opaque meshes, one instanced draw per primitive.
+        // Opaque meshes, one instanced draw per primitive (and one more for those a point light
+        // reaches).
         for (auto& b : g.batches) b.clear();
+        for (auto& b : g.point_batches) b.clear();
         g.transparent.clear();
         const Frustum frustum(view_proj);
+        PointLightSet points;
+        nearest_point_lights(
+            g.point_lights, eye, [&](const Vector3& c, float r) { return frustum.sees(c, r); }, points);
+        if (ci == 0) stats_.point_lights = points.count;
         // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
         const float pixels = cam.orthographic
                                  ? 0.5f * static_cast<float>(height) / std::max(cam.orthographic_size, 1e-4f)
@@ -609,37 +727,44 @@ void GlRenderer::draw(const World& world, int width, int height) {
                                       : item.radius * pixels / distance < coarse_below_pixels   ? MeshDetail::low
                                                                                                 : MeshDetail::full;
             item.slot = slot_of(item.kind, detail);
+            item.point_lit = points.count > 0 && points.reaches(item.position, item.radius);
+            if (item.point_lit && ci == 0) ++stats_.point_lit_meshes;
             if (item.transparent) {
                 g.transparent.push_back(&item);
             } else {
-                g.batches[item.slot * 2 + (item.mirrored ? 1 : 0)].push_back(item.instance);
+                (item.point_lit ? g.point_batches : g.batches)[item.slot * 2 + (item.mirrored ? 1 : 0)].push_back(
+                    item.instance);
             }
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
-        glUseProgram(g.lit);
-        glUniformMatrix4fv(g.lit_view_proj, 1, GL_FALSE, view_proj.data());
-        glUniform3f(g.lit_eye, eye.x, eye.y, eye.z);
-        glUniform3f(g.lit_light_dir, light_dir.x, light_dir.y, light_dir.z);
-        glUniform3f(g.lit_light_color, light_color.r, light_color.g, light_color.b);
-        glUniform3f(g.lit_ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
-        glUniform3f(g.lit_fog_color, fog.r, fog.g, fog.b);
-        glUniform2f(g.lit_fog, settings.fog_start, std::min(settings.fog_end, cam.far_clip_plane));
+        const LitFrame frame{&view_proj,       eye, light_dir,          light_color,
+                             settings.ambient, fog, settings.fog_start, std::min(settings.fog_end, cam.far_clip_plane),
+                             &points};
+        if (points.count > 0) set_frame(g.lit_points, frame);
+        set_frame(g.lit, frame);
         // Faces turned away from the camera are culled: on a software rasteriser every triangle
         // set up costs, seen or not. Planes and quads have one side, lit from either. The world
         // is left-handed and so is the screen (x right, y up, depth in), so a face whose
         // cross(b - a, c - a) points at the camera runs clockwise on it; a mirror turns that round.
-        for (int b = 0; b < batch_count; ++b) {
-            if (g.batches[b].empty()) continue;
-            const int slot = b / 2;
-            if (closed_mesh(slot)) {
-                glEnable(GL_CULL_FACE);
-                glFrontFace(b % 2 ? GL_CCW : GL_CW);
-            } else {
-                glDisable(GL_CULL_FACE);
+        const auto draw_batches = [&](std::array<std::vector<Instance>, batch_count>& batches) {
+            for (int b = 0; b < batch_count; ++b) {
+                if (batches[b].empty()) continue;
+                const int slot = b / 2;
+                if (closed_mesh(slot)) {
+                    glEnable(GL_CULL_FACE);
+                    glFrontFace(b % 2 ? GL_CCW : GL_CW);
+                } else {
+                    glDisable(GL_CULL_FACE);
+                }
+                g.draw_instances(slot, batches[b].data(), batches[b].size(), stats_);
             }
-            g.draw_instances(slot, g.batches[b].data(), g.batches[b].size(), stats_);
+        };
+        draw_batches(g.batches);
+        if (points.count > 0) {
+            glUseProgram(g.lit_points.id);
+            draw_batches(g.point_batches);
         }
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
@@ -653,7 +778,12 @@ void GlRenderer::draw(const World& world, int width, int height) {
                 return (a->position - eye).sqr_magnitude() > (b->position - eye).sqr_magnitude();
             });
             glDepthMask(GL_FALSE);
-            for (const MeshItem* item : g.transparent) g.draw_instances(item->slot, &item->instance, 1, stats_);
+            GLuint program = 0;
+            for (const MeshItem* item : g.transparent) {
+                const GLuint wanted = item->point_lit ? g.lit_points.id : g.lit.id;
+                if (wanted != program) glUseProgram(program = wanted);
+                g.draw_instances(item->slot, &item->instance, 1, stats_);
+            }
             glDepthMask(GL_TRUE);
         }
 

@@ -1,9 +1,9 @@
 // Draws a world's render data with OpenGL 3.3, walking the render system's lists (what is
 // enabled, not the whole scene): the primitive meshes of mesh renderers in their material
-// colours (the "Default" material for a renderer without one) under one directional light,
-// ambient light and distance fog; line renderers as camera-facing ribbons; particles as round
-// billboards; each enabled camera in depth order. Readable, not pretty. Needs the window's GL
-// context to be current.
+// colours (the "Default" material for a renderer without one) under one directional light, the
+// few point lights nearest the camera (PointLights.h), ambient light and distance fog; line renderers as camera-facing
+// ribbons; particles as round billboards; each enabled camera in depth order. Readable, not pretty. Needs the window's
+// GL context to be current.
 #pragma once
 
 #include <functional>
@@ -42,6 +42,9 @@ struct RenderStats {
     int line_renderers = 0;
     int particles = 0;
     int draw_calls = 0;
+    /// Point lights the first camera's picture is lit by, and the meshes within their reach.
+    int point_lights = 0;
+    int point_lit_meshes = 0;
 };
 
 /// The camera whose picture ended up on top in the last draw() (the last one drawn), for what

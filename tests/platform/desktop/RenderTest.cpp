@@ -1,11 +1,12 @@
 // What the window shows: the floor, a box, a UI button where its layout puts it, cameras in
-// depth order with their culling masks, lines, and the screen's size reaching the cameras.
+// depth order with their culling masks, point lights, lines, and the screen's size reaching the cameras.
 #include <gtest/gtest.h>
 
 #include "DesktopFixture.h"
 #include "platform/desktop/DebugView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsModule.h"
+#include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -140,6 +141,81 @@ TEST_F(RenderTest, ASolidHidesWhatIsInsideItWhateverItsScaleMirrors) {
     const Pixels& q = run(1);
     EXPECT_TRUE(mostly(q.at(centre.x, centre.y), 'g')) << to_string(q.at(centre.x, centre.y));
 }
+
+// A grey floor seen from straight above, in the dim light of a low sun, with a point light
+// half a metre over its middle (a lamp, a muzzle flash).
+struct PointLightTest : RenderTest {
+    Light* lamp = nullptr;
+    const Vector2 under_the_lamp{view_width / 2.0f, view_height / 2.0f};
+    const Vector2 out_of_reach{20.0f, 20.0f};  // about 7 m from the lamp, seen from 10 m up
+
+    void SetUp() override {
+        RenderTest::SetUp();
+        desktop->renderer().settings.ambient = {0.2f, 0.2f, 0.2f, 1.0f};
+        GameObject& sun = w.create("Sun");
+        sun.transform().set_euler_angles({10, 0, 0});
+        Light& s = sun.add<Light>();
+        s.type = LightType::Directional;
+        s.intensity = 0.2f;
+        camera({0, 10, 0}, {0, 0, 0.001f}, sky);
+        mesh("Floor", PrimitiveMesh::Plane, {0, 0, 0}, {3, 1, 3}, Color{0.5f, 0.5f, 0.5f, 1.0f});
+        GameObject& o = w.create("Lamp");
+        o.transform().set_position({0, 0.5f, 0});
+        lamp = &o.add<Light>();
+        lamp->type = LightType::Point;
+        lamp->color = {1.0f, 0.6f, 0.2f, 1.0f};
+        lamp->intensity = 2.0f;
+        lamp->range = 3.0f;
+    }
+    Color at(const Pixels& p, Vector2 v) const { return p.at(static_cast<int>(v.x), static_cast<int>(v.y)); }
+};
+
+TEST_F(PointLightTest, LightsThePatchItReachesInItsColourAndNothingBeyond) {
+    lamp->set_enabled(false);
+    const Pixels dark = run(2);
+    lamp->set_enabled(true);
+    const Pixels& lit = run(1);
+    EXPECT_EQ(desktop->renderer().stats().point_lights, 1);
+    const Color before = at(dark, under_the_lamp), after = at(lit, under_the_lamp);
+    EXPECT_GT(after.r, before.r + 0.3f) << to_string(before) << " -> " << to_string(after);
+    EXPECT_GT(after.r - after.b, 0.2f) << "in the lamp's orange: " << to_string(after);
+    EXPECT_TRUE(near(at(lit, out_of_reach), at(dark, out_of_reach), 0.01f))
+        << "beyond its range the floor is as it was";
+    // Half a metre aside it is dimmer than right under it, and still lit.
+    const Vector2 aside{under_the_lamp.x + 12.0f, under_the_lamp.y};
+    EXPECT_LT(at(lit, aside).r, after.r);
+    EXPECT_GT(at(lit, aside).r, at(dark, aside).r + 0.05f);
+}
+
+struct DarkLamp {
+    const char* name;
+    void (*make_dark)(Light&);
+};
+
+void PrintTo(const DarkLamp& c, std::ostream* os) { *os << c.name; }
+
+struct UnlitLamp : PointLightTest, ::testing::WithParamInterface<DarkLamp> {};
+
+TEST_P(UnlitLamp, LightsNothing) {
+    lamp->set_enabled(false);
+    const Pixels dark = run(2);
+    lamp->set_enabled(true);
+    GetParam().make_dark(*lamp);
+    const Pixels& p = run(1);
+    EXPECT_EQ(desktop->renderer().stats().point_lights, 0);
+    EXPECT_TRUE(near(at(p, under_the_lamp), at(dark, under_the_lamp), 0.01f)) << to_string(at(p, under_the_lamp));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, UnlitLamp,
+                         ::testing::Values(DarkLamp{"faded_out",
+                                                    [](Light& l) { l.intensity = 0.0f; }},  // a muzzle flash's end
+                                           DarkLamp{"no_reach", [](Light& l) { l.range = 0.0f; }},
+                                           DarkLamp{"switched_off", [](Light& l) { l.set_enabled(false); }},
+                                           DarkLamp{"behind_the_camera",
+                                                    [](Light& l) {
+                                                        l.transform().set_position({0, 30, 0});
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, CamerasDrawInDepthOrderAndHonourTheirCullingMask) {
     fixed_scene();
