@@ -11,8 +11,7 @@ import os
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
-SS = 4  # supersampling
+from assetgen import SS, UI, canvas, save_sprite
 
 GOLD = (242, 193, 78)
 GOLD_LIGHT = (255, 226, 140)
@@ -20,16 +19,6 @@ GOLD_DARK = (176, 120, 30)
 SLATE = (26, 32, 54)
 SLATE_LIGHT = (46, 56, 88)
 INK = (14, 16, 26)
-
-
-def canvas(w, h, fill=(0, 0, 0, 0)):
-    img = Image.new("RGBA", (w * SS, h * SS), fill)
-    return img, ImageDraw.Draw(img)
-
-
-def save(img, name, w, h):
-    img = img.resize((w, h), Image.LANCZOS)
-    img.save(os.path.join(OUT, name + ".png"), optimize=True)
 
 
 def lerp(a, b, t):
@@ -92,7 +81,7 @@ def background_consent():
     d = ImageDraw.Draw(img)
     for i in range(-h, w, 46):  # faint diagonal engraving
         d.line((i, h, i + h, 0), fill=(255, 255, 255, 10), width=2)
-    img.save(os.path.join(OUT, "BackgroundConsent.png"), optimize=True)
+    img.save(os.path.join(UI, "BackgroundConsent.png"), optimize=True)
 
 
 def background_menu():
@@ -114,25 +103,25 @@ def background_menu():
                 if seed % 5 == 0:
                     d.rectangle((wx, wy, wx + 6, wy + 9), fill=(255, 206, 110, 120))
         x += bw + 4
-    img.save(os.path.join(OUT, "BackgroundMenu.png"), optimize=True)
+    img.save(os.path.join(UI, "BackgroundMenu.png"), optimize=True)
 
 
 # --- panels, buttons, bars ------------------------------------------------------------------------------------------
 
 def panels():
-    save(pill(720, 520, (30, 37, 62), (16, 20, 36), GOLD, 3, radius=26, shine=False, alpha=238), "Panel", 720, 520)
-    save(pill(300, 84, GOLD_LIGHT, GOLD_DARK, (120, 80, 20), 2), "ButtonGold", 300, 84)
-    save(pill(300, 84, SLATE_LIGHT, SLATE, GOLD, 2), "ButtonDark", 300, 84)
-    save(pill(240, 64, (36, 42, 68), (18, 22, 38), GOLD, 2, shine=False, alpha=230), "EarningsBox", 240, 64)
-    save(pill(420, 26, (10, 12, 20), (24, 28, 44), (120, 100, 60), 2, shine=False), "BarFrame", 420, 26)
-    save(pill(412, 18, GOLD_LIGHT, GOLD_DARK, GOLD_DARK, 0), "BarFill", 412, 18)
-    save(pill(420, 56, (238, 96, 80), (170, 40, 36), (90, 20, 20), 2), "NoticeRed", 420, 56)
-    save(pill(120, 30, GOLD_LIGHT, GOLD, GOLD_DARK, 1), "NoticeGold", 120, 30)
-    save(pill(210, 150, (40, 48, 78), (20, 24, 42), GOLD, 3, radius=18, shine=True), "LevelCard", 210, 150)
+    save_sprite(pill(720, 520, (30, 37, 62), (16, 20, 36), GOLD, 3, radius=26, shine=False, alpha=238), "Panel", 720, 520)
+    save_sprite(pill(300, 84, GOLD_LIGHT, GOLD_DARK, (120, 80, 20), 2), "ButtonGold", 300, 84)
+    save_sprite(pill(300, 84, SLATE_LIGHT, SLATE, GOLD, 2), "ButtonDark", 300, 84)
+    save_sprite(pill(240, 64, (36, 42, 68), (18, 22, 38), GOLD, 2, shine=False, alpha=230), "EarningsBox", 240, 64)
+    save_sprite(pill(420, 26, (10, 12, 20), (24, 28, 44), (120, 100, 60), 2, shine=False), "BarFrame", 420, 26)
+    save_sprite(pill(412, 18, GOLD_LIGHT, GOLD_DARK, GOLD_DARK, 0), "BarFill", 412, 18)
+    save_sprite(pill(420, 56, (238, 96, 80), (170, 40, 36), (90, 20, 20), 2), "NoticeRed", 420, 56)
+    save_sprite(pill(120, 30, GOLD_LIGHT, GOLD, GOLD_DARK, 1), "NoticeGold", 120, 30)
+    save_sprite(pill(210, 150, (40, 48, 78), (20, 24, 42), GOLD, 3, radius=18, shine=True), "LevelCard", 210, 150)
     veil, d = canvas(210, 150)
     d.rounded_rectangle((0, 0, 210 * SS - 1, 150 * SS - 1), 18 * SS, fill=(6, 8, 14, 190))
     veil.alpha_composite(lock_image(70), (70 * SS, 40 * SS))
-    save(veil, "LockVeil", 210, 150)
+    save_sprite(veil, "LockVeil", 210, 150)
 
 
 def mode_card(name, symbol):
@@ -142,7 +131,7 @@ def mode_card(name, symbol):
     cx, cy, r = 70 * SS, 60 * SS, 40 * SS
     d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=GOLD + (255,), outline=GOLD_DARK, width=3 * SS)
     symbol(d, cx, cy, r)
-    save(img, name, w, h)
+    save_sprite(img, name, w, h)
 
 
 def crossed_swords(d, cx, cy, r):
@@ -178,7 +167,7 @@ def lock_image(size):
 
 
 def icons():
-    save(lock_image(64), "IconLock", 64, 64)
+    save_sprite(lock_image(64), "IconLock", 64, 64)
 
     img, d = canvas(64, 64)
     s = 64 * SS
@@ -186,7 +175,7 @@ def icons():
     d.ellipse((6 * SS, 4 * SS, s - 6 * SS, s - 8 * SS), fill=GOLD)
     d.ellipse((14 * SS, 12 * SS, s - 14 * SS, s - 16 * SS), outline=GOLD_LIGHT, width=3 * SS)
     star(d, s / 2, s / 2 - 2 * SS, 12 * SS, GOLD_DARK)
-    save(img, "IconCoin", 64, 64)
+    save_sprite(img, "IconCoin", 64, 64)
 
     for name, direction in (("IconArrowLeft", -1), ("IconArrowRight", 1)):
         img = pill(88, 88, SLATE_LIGHT, SLATE, GOLD, 3)
@@ -196,7 +185,7 @@ def icons():
         pts = [(c - direction * s * 0.12, c - s * 0.22), (c + direction * s * 0.14, c), (c - direction * s * 0.12,
                                                                                            c + s * 0.22)]
         d.line(pts, fill=GOLD, width=int(s * 0.09), joint="curve")
-        save(img, name, 88, 88)
+        save_sprite(img, name, 88, 88)
 
     img = pill(72, 72, SLATE_LIGHT, SLATE, GOLD, 3)
     d = ImageDraw.Draw(img)
@@ -205,7 +194,7 @@ def icons():
               (s * 0.24, s * 0.28)]
     d.polygon(shield, fill=GOLD)
     d.line([(s * 0.38, s * 0.5), (s * 0.47, s * 0.6), (s * 0.63, s * 0.38)], fill=INK, width=int(s * 0.07))
-    save(img, "IconShield", 72, 72)
+    save_sprite(img, "IconShield", 72, 72)
 
 
 def star(d, cx, cy, r, color):
@@ -232,7 +221,7 @@ def emblem():
     star(sd, s * 0.5, s * 0.72, s * 0.05, GOLD_DARK)
     slate = slate.rotate(-12, resample=Image.BICUBIC, center=(s / 2, s / 2))
     img.alpha_composite(slate)
-    save(img, "Emblem", w, h)
+    save_sprite(img, "Emblem", w, h)
 
 
 # --- the guns of the armory (side views, muzzle to the right) ----------------------------------------------------------
@@ -264,7 +253,7 @@ def gun(name, parts):
             metal(img, pts, *colors)
         else:
             metal(img, pts)
-    save(img, name, w, h)
+    save_sprite(img, name, w, h)
 
 
 def guns():
@@ -341,7 +330,7 @@ def fighter(name, skin, hair, jacket, weapon, long_hair=False):
         d.line(((ex - 12) * S, 136 * S, (ex + 12) * S, 132 * S if ex < 140 else 136 * S), fill=hair, width=4 * S)
     d.arc((122 * S, 176 * S, 158 * S, 196 * S), 20, 160, fill=INK, width=3 * S)
     weapon(d, S)
-    save(img, name, w, h)
+    save_sprite(img, name, w, h)
 
 
 def knife(d, S):
@@ -382,7 +371,7 @@ def fighters():
 
 
 if __name__ == "__main__":
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(UI, exist_ok=True)
     background_consent()
     background_menu()
     panels()

@@ -7,11 +7,11 @@ same way. Run it after changing a screen:  python3 tools/frontend_scenes.py
 Every screen is a 1280x720 layout that scales with the window (matching width and height halfway), its
 content kept inside a central 720x640 column so that it stays readable from a tall phone to a wide monitor.
 """
-import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-SCENES = os.path.join(ROOT, "assets", "scenes")
+from assetgen import SceneObjects, path, rect, write_scene
+
+SCENES = path("assets", "scenes")
 
 GOLD = "#F2C14E"
 CREAM = "#FFF4D6"
@@ -21,41 +21,12 @@ RED = "#FF6B5E"
 GREEN = "#7EE08A"
 
 
-class Scene:
-    def __init__(self):
-        self.objects = []
-        self.ids = set()
-
-    def add(self, id, name=None, parent=None, active=True, components=(), **extra):
-        assert id not in self.ids, id
-        self.ids.add(id)
-        o = {"id": id, "name": name or id}
-        if parent:
-            o["parent"] = parent
-        if not active:
-            o["active"] = False
-        o.update(extra)
-        if components:
-            o["components"] = list(components)
-        self.objects.append(o)
-        return id
-
+class Scene(SceneObjects):
     def write(self, file):
         # The analytics relay comes last: a scene unloads in object order, and the panels still report
         # their closing to it on the way out.
-        self.objects.sort(key=lambda o: o["id"] == "relay")
-        lines = ",\n".join("  " + json.dumps(o, separators=(", ", ": ")) for o in self.objects)
-        with open(os.path.join(SCENES, file), "w") as f:
-            f.write('{"objects": [\n' + lines + "\n]}\n")
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
-    if stretch:
-        f = {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-    else:
-        f = {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-             "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    return {"type": "RectTransform", "fields": f}
+        self.sort(key=lambda o: o["id"] == "relay")
+        write_scene(os.path.join(SCENES, file), self)
 
 
 def image(sprite=None, color=None, raycast=True, **more):
@@ -100,35 +71,35 @@ def panel_events(opened, closed):
 
 
 def canvas(s, id="canvas", order=0):
-    return s.add(id, "Canvas", components=[
+    return s.add(id, "Canvas", comps=[
         {"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
                                       "matchWidthOrHeight": 0.5, "sortingOrder": order}},
         rect(stretch=True)])
 
 
 def label(s, id, parent, words, pos, size, font=28, color=CREAM, align="MiddleCenter", name=None, **kw):
-    return s.add(id, name, parent=parent, components=[rect(pos, size, **kw), text(words, font, color, align)])
+    return s.add(id, name, parent=parent, comps=[rect(pos, size, **kw), text(words, font, color, align)])
 
 
 def big_button(s, id, parent, words, pos, calls, size=(300, 84), sprite="ButtonGold", color=INK, font=32,
                active=True, name=None, back=False):
     s.add(id, name, parent=parent, active=active,
-          components=[rect(pos, size), image(sprite), button(*calls, back=back)])
+          comps=[rect(pos, size), image(sprite), button(*calls, back=back)])
     label(s, id + "_label", parent=id, words=words, pos=(0, 0), size=size, font=font, color=color)
     return id
 
 
 def icon_button(s, id, parent, sprite, pos, calls, size=(88, 88), anchor=(0.5, 0.5), name=None, active=True):
     return s.add(id, name, parent=parent, active=active,
-                 components=[rect(pos, size, anchor=anchor), image(sprite), button(*calls)])
+                 comps=[rect(pos, size, anchor=anchor), image(sprite), button(*calls)])
 
 
 def backdrop(s, parent, sprite):
-    s.add("background", "Background", parent=parent, components=[rect(stretch=True), image(sprite)])
+    s.add("background", "Background", parent=parent, comps=[rect(stretch=True), image(sprite)])
 
 
 def relay_object(s):
-    s.add("relay", "FireBaseListener", components=[{"type": "FireBaseListener"}])
+    s.add("relay", "FireBaseListener", comps=[{"type": "FireBaseListener"}])
 
 
 def privacy_corner(s, parent):
@@ -136,20 +107,20 @@ def privacy_corner(s, parent):
     icon_button(s, "privacy_button", parent, "IconShield", (60, -60),
                 [call("privacy_button", "ConsentAvailability", "PrivacyStatusChange"), relay("PrivacyBtnClick")],
                 size=(72, 72), anchor=(0, 1), name="PrivacyButton", active=False)
-    s.objects[-1]["components"].append({"type": "ConsentAvailability", "fields": {"PrivacyPolicyURL": "PrivacyPolicy"}})
-    s.add("consent", "UserConsentManager", components=[{"type": "UserConsentManager", "fields": {
+    s[-1]["components"].append({"type": "ConsentAvailability", "fields": {"PrivacyPolicyURL": "PrivacyPolicy"}})
+    s.add("consent", "UserConsentManager", comps=[{"type": "UserConsentManager", "fields": {
         "PrivacyButton": {"ref": "privacy_button"}, "Background": None}}])
 
 
 def pause_notice(s):
-    s.add("app_paused", "AppPaused", components=[{"type": "AppPaused"}])
+    s.add("app_paused", "AppPaused", comps=[{"type": "AppPaused"}])
 
 
 def loading_bar(s, id, parent, pos, width=420, fill_component=None):
     """A framed bar; its fill grows from the left edge (pivot 0), by a Filler or a clip."""
-    s.add(id, parent=parent, components=[rect(pos, (width, 26)), image("BarFrame", raycast=False)])
+    s.add(id, parent=parent, comps=[rect(pos, (width, 26)), image("BarFrame", raycast=False)])
     fill = {"type": "Filler"} if fill_component is None else fill_component
-    s.add(id + "_fill", "Fill", parent=id, components=[
+    s.add(id + "_fill", "Fill", parent=id, comps=[
         rect((4 - width / 2, 0), (width - 8, 18), pivot=(0, 0.5)), image("BarFill", raycast=False), fill])
 
 
@@ -165,7 +136,7 @@ def menu_screen(s):
 
 def loading_overlay(s, parent, name):
     """The full-screen loading overlay between panels and before play, with its filling bar."""
-    s.add("loading", name, parent=parent, active=False, components=[
+    s.add("loading", name, parent=parent, active=False, comps=[
         rect(stretch=True), image(color=[0.05, 0.05, 0.08, 0.92]),
         panel_events("Loading_Screen_Panel_Opened", "Loading_Screen_Panel_Closed")])
     label(s, "loading_text", "loading", "LOADING", (0, 30), (600, 60), font=40, color=GOLD)
@@ -176,23 +147,23 @@ def loading_overlay(s, parent, name):
 
 def consent_scene():
     s = Scene()
-    s.add("analytics", "FbAnalytics", components=[{"type": "FbAnalytics"}])
-    s.add("remote_values", "RemoteValues", components=[{"type": "RemoteValues", "fields": {"AdIds": "gs-ad-ids"}}])
-    s.add("ads", "AdsManagerWrapper", components=[{"type": "AdsManagerWrapper", "fields": {
+    s.add("analytics", "FbAnalytics", comps=[{"type": "FbAnalytics"}])
+    s.add("remote_values", "RemoteValues", comps=[{"type": "RemoteValues", "fields": {"AdIds": "gs-ad-ids"}}])
+    s.add("ads", "AdsManagerWrapper", comps=[{"type": "AdsManagerWrapper", "fields": {
         "SdkKey": "gs-sdk-key", "InterID": "gs-interstitial", "RewardedID": "gs-rewarded", "BannerID": "gs-banner",
         "RectBannerID": "gs-mrec", "AppOpenID": "gs-app-open", "TestDevices": []}}])
     relay_object(s)
     pause_notice(s)
     c = canvas(s)
     backdrop(s, c, "BackgroundConsent")
-    s.add("emblem", "Emblem", parent=c, components=[rect((0, 270), (130, 130)), image("Emblem", raycast=False)])
+    s.add("emblem", "Emblem", parent=c, comps=[rect((0, 270), (130, 130)), image("Emblem", raycast=False)])
     label(s, "title", c, "GOLDEN SLATE", (0, 180), (700, 70), font=56, color=GOLD)
 
-    s.add("terms", "TermsPanel", parent=c, active=False, components=[
+    s.add("terms", "TermsPanel", parent=c, active=False, comps=[
         rect((0, -70), (720, 400)), image("Panel"),
         {"type": "OnEvent", "fields": {"onEnable": [relay("UserConsent_Panel_Opened")]}}])
     label(s, "terms_title", "terms", "Before you play", (0, 145), (640, 56), font=38, color=GOLD)
-    s.add("terms_text", "TermsText", parent="terms", components=[
+    s.add("terms_text", "TermsText", parent="terms", comps=[
         rect((0, 15), (620, 170)),
         {"type": "Text", "fields": {
             "text": 'Golden Slate is free to play and shows ads. We and our partners may use your device\'s '
@@ -209,7 +180,7 @@ def consent_scene():
                [call("consent", "UserConsentManager", "OnClickNo"), relay("UserConsentNo_BtnClick")],
                size=(280, 80), sprite="ButtonDark", color=CREAM, name="NoButton")
 
-    s.add("loading", "LoadingBar", parent=c, active=False, components=[rect((0, -200), (520, 90))])
+    s.add("loading", "LoadingBar", parent=c, active=False, comps=[rect((0, -200), (520, 90))])
     label(s, "loading_text", "loading", "Loading...", (0, 26), (500, 36), font=26, color=DIM)
     loading_bar(s, "loading_bar", "loading", (0, -16), width=480, fill_component={
         # 13 s of loading and 3 s after the app-open ad: the bar is full as the splash comes.
@@ -217,9 +188,9 @@ def consent_scene():
             "name": "ConsentLoading", "length": 16, "wrapMode": "ClampForever",
             "curves": [{"property": "Image.fillAmount", "keys": [{"time": 0, "value": 0}, {"time": 16, "value": 1}]}]}],
             "clip": "ConsentLoading", "playAutomatically": True}})
-    s.objects[-1]["components"][1]["fields"].update({"type": "Filled", "fillMethod": "Horizontal",
+    s[-1]["components"][1]["fields"].update({"type": "Filled", "fillMethod": "Horizontal",
                                                       "fillAmount": 0})
-    s.add("consent", "UserConsentManager", components=[{"type": "UserConsentManager", "fields": {
+    s.add("consent", "UserConsentManager", comps=[{"type": "UserConsentManager", "fields": {
         "TermsPanel": {"ref": "terms"}, "loading_Bar": {"ref": "loading"}, "Background": {"ref": "background"}}}])
     s.write("Consent.json")
 
@@ -231,11 +202,11 @@ def splash_scene():
     pause_notice(s)
     c = canvas(s)
     backdrop(s, c, "BackgroundConsent")
-    s.add("emblem", "Emblem", parent=c, components=[rect((0, 90), (260, 260)), image("Emblem", raycast=False)])
+    s.add("emblem", "Emblem", parent=c, comps=[rect((0, 90), (260, 260)), image("Emblem", raycast=False)])
     label(s, "title", c, "GOLDEN SLATE", (0, -90), (800, 80), font=64, color=GOLD)
     label(s, "subtitle", c, "A heroine. Six levels. One golden slate.", (0, -150), (800, 40), font=26, color=DIM)
     loading_bar(s, "bar", c, (0, -230), width=420)
-    s.add("splash", "Splash", components=[{"type": "splashscreen", "fields": {"SceneName": "Mainmenue",
+    s.add("splash", "Splash", comps=[{"type": "splashscreen", "fields": {"SceneName": "Mainmenue",
                                                                               "timeForSplash": 2}}])
     s.write("Splash.json")
 
@@ -257,15 +228,15 @@ def main_menu_scene():
     c = menu_screen(s)
 
     # The earnings stay in sight on every panel.
-    s.add("earnings", "Earnings", parent=c, components=[rect((-150, -56), (240, 64), anchor=(1, 1)),
+    s.add("earnings", "Earnings", parent=c, comps=[rect((-150, -56), (240, 64), anchor=(1, 1)),
                                                           image("EarningsBox", raycast=False)])
-    s.add("coin", "Coin", parent="earnings", components=[rect((-86, 0), (44, 44)), image("IconCoin", raycast=False)])
+    s.add("coin", "Coin", parent="earnings", comps=[rect((-86, 0), (44, 44)), image("IconCoin", raycast=False)])
     label(s, "score", "earnings", "0", (24, 0), (160, 50), font=30, color=GOLD, name="Score_Text")
 
     # Main panel.
-    s.add("main_panel", "MainManue_Panel", parent=c, components=[
+    s.add("main_panel", "MainManue_Panel", parent=c, comps=[
         rect(stretch=True), panel_events("MainMenu_Panel_Open", "MainMenu_Panel_Closed")])
-    s.add("menu_emblem", "Emblem", parent="main_panel", components=[rect((0, 200), (150, 150)),
+    s.add("menu_emblem", "Emblem", parent="main_panel", comps=[rect((0, 200), (150, 150)),
                                                                      image("Emblem", raycast=False)])
     label(s, "menu_title", "main_panel", "GOLDEN SLATE", (0, 90), (800, 80), font=64, color=GOLD)
     big_button(s, "play", "main_panel", "PLAY", (0, -30), [call("menu", "MainMenu_Script", "Play_btn")],
@@ -284,7 +255,7 @@ def main_menu_scene():
                    color=CREAM, font=20, name=name, back=(op == "Exit_btn"))
 
     # Exit confirmation.
-    s.add("exit_panel", "Exit_Panel", parent=c, active=False, components=[
+    s.add("exit_panel", "Exit_Panel", parent=c, active=False, comps=[
         rect((0, 0), (600, 320)), image("Panel"), panel_events("Exit_Panel_Opened", "Exit_Panel_Closed")])
     label(s, "exit_title", "exit_panel", "Leave Golden Slate?", (0, 70), (540, 60), font=36, color=GOLD)
     big_button(s, "exit_yes", "exit_panel", "YES", (-130, -70),
@@ -295,10 +266,10 @@ def main_menu_scene():
                name="ExitNoButton", back=True)
 
     # Mode selection: the remote value "OpenWorldModeTest" names the mode listed first.
-    s.add("mode_panel", "ModeSelection", parent=c, active=False, components=[
+    s.add("mode_panel", "ModeSelection", parent=c, active=False, comps=[
         rect((0, -20), (720, 520)), image("Panel"), panel_events("Mode_SelectionOpen", "Mode_SelectionClosed")])
     label(s, "mode_title", "mode_panel", "SELECT MODE", (0, 205), (600, 60), font=40, color=GOLD)
-    s.add("mode_list", "ModeList", parent="mode_panel", components=[
+    s.add("mode_list", "ModeList", parent="mode_panel", comps=[
         rect((0, 150), (640, 300), pivot=(0.5, 1)), {"type": "VerticalLayoutGroup", "fields": {"spacing": 24}},
         {"type": "ModePositionTest", "fields": {"Modes": [{"ref": "mode_levels"}, {"ref": "mode_story"}]}}])
     for id, sprite, words, detail, calls, name in [
@@ -306,22 +277,22 @@ def main_menu_scene():
              [call("scene_loader", "SceneLoader", "LoadScene", "Level Selection")], "LevelsModeButton"),
             ("mode_story", "ModeStory", "STORY MODE", "Choose your gun and play the story",
              [call("menu", "MainMenu_Script", "Mode_to_Gun")], "StoryModeButton")]:
-        s.add(id, name, parent="mode_list", components=[rect((0, 0), (600, 120)), image(sprite), button(*calls)])
+        s.add(id, name, parent="mode_list", comps=[rect((0, 0), (600, 120)), image(sprite), button(*calls)])
         label(s, id + "_label", id, words, (70, 18), (440, 50), font=32, color=CREAM, align="MiddleLeft")
         label(s, id + "_detail", id, detail, (70, -24), (440, 36), font=20, color=DIM, align="MiddleLeft")
     big_button(s, "mode_back", "mode_panel", "BACK", (0, -200), [call("menu", "MainMenu_Script", "BackModePanel")],
                size=(220, 70), sprite="ButtonDark", color=CREAM, name="ModeBackButton", back=True)
 
     # The gun shop.
-    s.add("gun_panel", "GunSelection_Panel", parent=c, active=False, components=[
+    s.add("gun_panel", "GunSelection_Panel", parent=c, active=False, comps=[
         rect((0, -20), (720, 560)), image("Panel"), panel_events("WeaponsSelectionOpen", "WeaponsSelectionClosed")])
     label(s, "gun_title", "gun_panel", "ARMORY", (0, 230), (600, 60), font=40, color=GOLD)
     for k, (gun, sprite, damage, rate, mag) in enumerate(GUNS):
-        s.add(f"gun_{k}", f"Gun{k}", parent="gun_panel", components=[rect((0, 100), (480, 185)),
+        s.add(f"gun_{k}", f"Gun{k}", parent="gun_panel", comps=[rect((0, 100), (480, 185)),
                                                                        image(sprite, raycast=False)])
-        s.add(f"lock_{k}", f"Lock{k}", parent="gun_panel", components=[rect((190, 160), (64, 64)),
+        s.add(f"lock_{k}", f"Lock{k}", parent="gun_panel", comps=[rect((190, 160), (64, 64)),
                                                                          image("IconLock", raycast=False)])
-        s.add(f"specs_{k}", f"Specs{k}", parent="gun_panel", components=[rect((0, -45), (600, 96))])
+        s.add(f"specs_{k}", f"Specs{k}", parent="gun_panel", comps=[rect((0, -45), (600, 96))])
         label(s, f"specs_{k}_name", f"specs_{k}", gun, (0, 30), (600, 40), font=30, color=CREAM)
         label(s, f"specs_{k}_line", f"specs_{k}", f"{damage}   |   {rate}   |   {mag}", (0, -12), (600, 32), font=20,
               color=DIM)
@@ -337,7 +308,7 @@ def main_menu_scene():
                    [call("menu", "MainMenu_Script", "GunSelectBtn")], size=(300, 80), name=f"SelectButton{k}")
         # The owned mark sits on the gun's picture, where a gun for sale shows its lock; it comes and goes
         # with the select button, which only an owned gun shows.
-        s.add(f"owned_{k}", f"Owned{k}", parent=f"select_{k}", components=[rect((-190, 310), (120, 30)),
+        s.add(f"owned_{k}", f"Owned{k}", parent=f"select_{k}", comps=[rect((-190, 310), (120, 30)),
                                                                              image("NoticeGold", raycast=False)])
         label(s, f"owned_{k}_text", f"owned_{k}", "OWNED", (0, 0), (120, 30), font=18, color=INK)
     icon_button(s, "gun_left", "gun_panel", "IconArrowLeft", (-300, 100),
@@ -349,7 +320,7 @@ def main_menu_scene():
     big_button(s, "gun_video", "gun_panel", "+100  VIDEO", (190, -235),
                [call("menu", "MainMenu_Script", "RewardedFun")], size=(200, 60), sprite="ButtonDark", color=GOLD,
                font=22, name="GunRewardButton")
-    s.add("no_cash", "NOT_ENOUGH_CASH_Guns", parent="gun_panel", active=False, components=[
+    s.add("no_cash", "NOT_ENOUGH_CASH_Guns", parent="gun_panel", active=False, comps=[
         rect((0, -14), (420, 56)), image("NoticeRed", raycast=False)])
     label(s, "no_cash_text", "no_cash", "NOT ENOUGH CASH", (0, 0), (420, 56), font=26, color=CREAM)
 
@@ -359,7 +330,7 @@ def main_menu_scene():
     def slots(prefix):
         return [{"ref": f"{prefix}_{k}"} for k in range(5)]
 
-    s.add("menu", "MainMenu", components=[{"type": "MainMenu_Script", "fields": {
+    s.add("menu", "MainMenu", comps=[{"type": "MainMenu_Script", "fields": {
         "MainManue_Panel": {"ref": "main_panel"}, "Exit_Panel": {"ref": "exit_panel"},
         "GunSelection_Panel": {"ref": "gun_panel"}, "ModeSelection": {"ref": "mode_panel"},
         "Loading_Play": {"ref": "loading"}, "NOT_ENOUGH_CASH_Guns": {"ref": "no_cash"},
@@ -368,7 +339,7 @@ def main_menu_scene():
         "Guns_Selection_Btns": slots("select"), "Specs_Images": slots("specs"), "TryThis_button": slots("try"),
         # The shop sells its guns: earnings buy them, the try button lends one.
         "OwnAllGuns": False}}])
-    s.add("scene_loader", "SceneLoader", components=[{"type": "SceneLoader"}])
+    s.add("scene_loader", "SceneLoader", comps=[{"type": "SceneLoader"}])
     privacy_corner(s, c)
     s.write("Mainmenue.json")
 
@@ -385,22 +356,22 @@ def level_selection_scene():
         x = -230 + (i % 3) * 230
         y = 80 - (i // 3) * 170
         card = f"level_{i + 1}"
-        s.add(card, f"Level{i + 1}", parent=c, components=[rect((x, y), (210, 150)), image("LevelCard", raycast=False)])
+        s.add(card, f"Level{i + 1}", parent=c, comps=[rect((x, y), (210, 150)), image("LevelCard", raycast=False)])
         label(s, card + "_number", card, str(i + 1), (0, 22), (200, 70), font=52, color=GOLD)
         label(s, card + "_name", card, "LEVEL", (0, -40), (200, 30), font=20, color=CREAM)
-        s.add(card + "_lock", f"Lock{i + 1}", parent=card, components=[rect((0, 0), (210, 150)),
+        s.add(card + "_lock", f"Lock{i + 1}", parent=card, comps=[rect((0, 0), (210, 150)),
                                                                           image("LockVeil", raycast=False)])
-        s.add(card + "_mark", f"Current{i + 1}", parent=card, components=[rect((0, 82), (120, 30)),
+        s.add(card + "_mark", f"Current{i + 1}", parent=card, comps=[rect((0, 82), (120, 30)),
                                                                             image("NoticeGold", raycast=False)])
         label(s, card + "_mark_text", card + "_mark", "NEXT", (0, 0), (120, 30), font=18, color=INK)
     big_button(s, "play", c, "CONTINUE", (120, -250), [call("scene_loader", "SceneLoader", "LoadScene",
                                                               "CharacterSelection")], name="ContinueButton")
     big_button(s, "back", c, "BACK", (-170, -250), [call("scene_loader", "SceneLoader", "LoadScene", "Mainmenue")],
                size=(220, 84), sprite="ButtonDark", color=CREAM, name="BackButton", back=True)
-    s.add("levels", "LevelSelection", components=[{"type": "LevelSelection", "fields": {
+    s.add("levels", "LevelSelection", comps=[{"type": "LevelSelection", "fields": {
         "LockImages": [{"ref": f"level_{i + 1}_lock"} for i in range(6)],
         "CurrentMarks": [{"ref": f"level_{i + 1}_mark"} for i in range(6)]}}])
-    s.add("scene_loader", "SceneLoader", components=[{"type": "SceneLoader"}])
+    s.add("scene_loader", "SceneLoader", comps=[{"type": "SceneLoader"}])
     privacy_corner(s, c)
     s.write("LevelSelection.json")
 
@@ -418,20 +389,20 @@ FIGHTERS = [  # name, portrait, weapon, health
 
 def character_selection_scene():
     s = Scene()
-    s.add("click_sound", "ButtonClickSoundObject", components=[
+    s.add("click_sound", "ButtonClickSoundObject", comps=[
         {"type": "AudioSource", "fields": {"clip": "ButtonClick", "playOnAwake": False}}])
     c = menu_screen(s)
     label(s, "title", c, "CHOOSE YOUR FIGHTER", (0, 270), (800, 70), font=44, color=GOLD)
-    s.add("stage", "Stage", parent=c, components=[rect((-170, -10), (320, 420)), image("Panel", raycast=False)])
+    s.add("stage", "Stage", parent=c, comps=[rect((-170, -10), (320, 420)), image("Panel", raycast=False)])
     for i, (name, sprite, weapon, health) in enumerate(FIGHTERS):
         s.add(f"fighter_{i}_model", f"{name}Model", parent="stage", active=(i == 0),
-              components=[rect((0, 0), (280, 380)), image(sprite, raycast=False)])
-    s.add("locked", "LockedImage", parent="stage", components=[rect((0, 0), (96, 96)), image("IconLock", raycast=False)])
+              comps=[rect((0, 0), (280, 380)), image(sprite, raycast=False)])
+    s.add("locked", "LockedImage", parent="stage", comps=[rect((0, 0), (96, 96)), image("IconLock", raycast=False)])
     icon_button(s, "left", c, "IconArrowLeft", (-380, -10),
                 [call("characters", "CharacterSelectionManager", "left")], name="LeftButton")
     icon_button(s, "right", c, "IconArrowRight", (40, -10),
                 [call("characters", "CharacterSelectionManager", "right")], name="RightButton")
-    s.add("card", "StatsCard", parent=c, components=[rect((250, 40), (340, 320)), image("Panel", raycast=False)])
+    s.add("card", "StatsCard", parent=c, comps=[rect((250, 40), (340, 320)), image("Panel", raycast=False)])
     rows = [("name", "", 40, GOLD), ("weapon", "Weapon", 26, CREAM), ("damage", "Damage", 26, CREAM),
             ("health", "Health", 26, CREAM), ("price", "", 24, GREEN)]
     for r, (key, caption, font, color) in enumerate(rows):
@@ -447,10 +418,10 @@ def character_selection_scene():
                size=(220, 64), sprite="ButtonDark", color=CREAM, font=24, name="BackButton", back=True)
     loading_overlay(s, c, "LoadingPanel")
     for i, (name, sprite, weapon, health) in enumerate(FIGHTERS):
-        s.add(f"fighter_{i}", name, components=[{"type": "SelectionCharacter", "fields": {
+        s.add(f"fighter_{i}", name, comps=[{"type": "SelectionCharacter", "fields": {
             "characterObject": {"ref": f"fighter_{i}_model"}, "characterName": name,
             "characterHealth": health, "characterWeapon": weapon}}])
-    s.add("characters", "CharacterSelectionManager", components=[{"type": "CharacterSelectionManager", "fields": {
+    s.add("characters", "CharacterSelectionManager", comps=[{"type": "CharacterSelectionManager", "fields": {
         "characters": [{"ref": f"fighter_{i}", "component": "SelectionCharacter"} for i in range(len(FIGHTERS))],
         "loadingPanel": {"ref": "loading"}, "currentIndex": 0, "selectbutton": {"ref": "select"},
         "lockedImage": {"ref": "locked"},

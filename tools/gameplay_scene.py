@@ -21,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import frontend_scenes as ui  # noqa: E402  (the front end's screen helpers: the panels look the same)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+from assetgen import ROOT, SceneObjects, box, comp, mesh, path, ref, write_scene  # noqa: E402
 
 # Level k's band starts at z = LEVEL_LENGTH * (k - 1).
 LEVEL_LENGTH = 120
@@ -38,58 +38,6 @@ def have(cls):
 
 
 # --- scene data helpers ---------------------------------------------------------------------------------------
-
-class Objects:
-    def __init__(self):
-        self.list = []
-        self.ids = set()
-
-    def add(self, id, name=None, parent=None, pos=None, rot=None, scale=None, tag=None, layer=None, active=True,
-            comps=(), **extra):
-        assert id not in self.ids, id
-        self.ids.add(id)
-        o = {"id": id, "name": name or id}
-        for key, value in (("parent", parent), ("tag", tag), ("layer", layer), ("position", pos),
-                           ("rotation", rot), ("scale", scale)):
-            if value is not None:
-                o[key] = [round(v, 4) for v in value] if isinstance(value, (list, tuple)) else value
-        if not active:
-            o["active"] = False
-        o.update(extra)
-        if comps:
-            o["components"] = list(comps)
-        self.list.append(o)
-        return id
-
-    def find(self, id):
-        return next(o for o in self.list if o["id"] == id)
-
-
-def comp(type_, _id=None, _enabled=None, **fields):
-    c = {"type": type_}
-    if _id:
-        c["id"] = _id
-    if _enabled is not None:
-        c["enabled"] = _enabled
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(id, component=None):
-    r = {"ref": id}
-    if component:
-        r["component"] = component
-    return r
-
-
-def mesh(kind, material):
-    return comp("MeshRenderer", mesh=kind, materials=[material])
-
-
-def box(size=(1, 1, 1), center=(0, 0, 0), trigger=False, **extra):
-    return comp("BoxCollider", size=list(size), center=list(center), isTrigger=trigger, **extra)
-
 
 def call(target, component, operation, argument=None):
     return ui.call(target, component, operation, argument)
@@ -221,7 +169,7 @@ class Route:
 # --- the scene ----------------------------------------------------------------------------------------------------
 
 def gameplay_scene():
-    o = Objects()
+    o = SceneObjects(round_to=4)
     w = World(o)
     o.add("game_constants", "GameConstants", comps=[comp("GameConstants", GunWB=ref("fps/w_pistol", "WeaponBehavior"),
                                                          MaxEnemies=55)])
@@ -247,7 +195,7 @@ def gameplay_scene():
     sounds(o)
     game_ui(o)
     controller(o)
-    return {"objects": o.list}
+    return {"objects": o}
 
 
 def z0(level):
@@ -908,52 +856,52 @@ def game_ui(o):
     lm = lambda op: ui.call("level_manager", "LevelManager", op)  # noqa: E731
 
     # The counters and the pause and view buttons, while she plays.
-    s.add("counters", "Counters", parent=c, components=[ui.rect(stretch=True)])
+    s.add("counters", "Counters", parent=c, comps=[ui.rect(stretch=True)])
     for i, (id, label, name) in enumerate([("enemy_count_text", "KILLS", "EnemyCountText"),
                                            ("headshoot_text", "HEAD SHOTS", "HeadShoot_Text"),
                                            ("score_text", "MONEY", "ScoreText")]):
         s.add(f"{id}_box", label.title(), parent="counters",
-              components=[ui.rect((-190 + i * 190, -40), (170, 56), anchor=(0.5, 1)),
+              comps=[ui.rect((-190 + i * 190, -40), (170, 56), anchor=(0.5, 1)),
                           ui.image("EarningsBox", raycast=False)])
         ui.label(s, f"{id}_caption", f"{id}_box", label, (0, 14), (160, 20), font=14, color=DIM)
         ui.label(s, id, f"{id}_box", "0", (0, -8), (160, 30), font=26, color=GOLD, name=name)
     ui.big_button(s, "pause_btn", "counters", "II", (-60, -60), [lm("Pause")], size=(76, 76), sprite="ButtonDark",
                   color=CREAM, font=30, name="PauseButton")
-    s.objects[-2]["components"][0] = ui.rect((-60, -125), (76, 76), anchor=(1, 1))
+    s[-2]["components"][0] = ui.rect((-60, -125), (76, 76), anchor=(1, 1))
 
     # The dialogue box of the story's lines.
     s.add("dialog_box", "DialogueBox", parent=c, active=False,
-          components=[ui.rect((0, -125), (820, 80), anchor=(0.5, 1)), ui.image("Panel", raycast=False)])
+          comps=[ui.rect((0, -125), (820, 80), anchor=(0.5, 1)), ui.image("Panel", raycast=False)])
     ui.label(s, "dialog_text", "dialog_box", "", (0, 0), (790, 70), font=24, color=CREAM, name="DialogueText")
     s.add("saving_img", "SavingImage", parent=c, active=False,
-          components=[ui.rect((0, 60), (320, 60), anchor=(0.5, 0)), ui.image("NoticeGold", raycast=False)])
+          comps=[ui.rect((0, 60), (320, 60), anchor=(0.5, 0)), ui.image("NoticeGold", raycast=False)])
     ui.label(s, "saving_text", "saving_img", "SAVING...", (0, 0), (320, 60), font=26, color=INK)
     skip = [ui.call("l1_script", "L1Script", "SkipCutScene")] if have("L1Script") else []
     ui.big_button(s, "skip_button", c, "SKIP", (-110, 60), skip,
                   size=(180, 64), sprite="ButtonDark", color=CREAM, font=24, name="SkipButton", active=False)
-    s.objects[-2]["components"][0] = ui.rect((-110, 60), (180, 64), anchor=(1, 0))
+    s[-2]["components"][0] = ui.rect((-110, 60), (180, 64), anchor=(1, 0))
 
     # The intro's lines, one box each.
-    s.add("intro_dialogs", "IntroDialogs", parent=c, active=False, components=[ui.rect(stretch=True)])
+    s.add("intro_dialogs", "IntroDialogs", parent=c, active=False, comps=[ui.rect(stretch=True)])
     for i, (line, _) in enumerate(INTRO_LINES):
         s.add(f"intro_line_{i}", f"IntroLine{i}", parent="intro_dialogs", active=False,
-              components=[ui.rect((-60, 90), (880, 96), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
+              comps=[ui.rect((-60, 90), (880, 96), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
         ui.label(s, f"intro_line_{i}_text", f"intro_line_{i}", line, (0, 0), (840, 84), font=26, color=CREAM)
 
     # The swing's instruction box (level 6).
     s.add("swing_dialog", "SwingDialog", parent=c, active=False,
-          components=[ui.rect((0, 300), (900, 80), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
+          comps=[ui.rect((0, 300), (900, 80), anchor=(0.5, 0)), ui.image("Panel", raycast=False)])
     ui.label(s, "swing_dialog_text", "swing_dialog", "", (0, 0), (860, 70), font=24, color=CREAM, name="SwingText")
     # Her own HUD is away while she hangs: the swing has a stick of its own for touch screens.
-    s.add("swing_stick", "SwingStick", parent="swing_dialog", components=[
+    s.add("swing_stick", "SwingStick", parent="swing_dialog", comps=[
         ui.rect((-500, -200), (170, 170), anchor=(0.5, 0.5)), ui.image("TouchRing", color="#FFFFFFB0"),
         {"type": "VirtualJoystick", "fields": {"handle": {"ref": "swing_stick_knob", "component": "RectTransform"}}}])
-    s.add("swing_stick_knob", "Knob", parent="swing_stick", components=[
+    s.add("swing_stick_knob", "Knob", parent="swing_stick", comps=[
         ui.rect((0, 0), (70, 70)), ui.image("TouchKnob", color="#FFFFFFD0", raycast=False)])
 
     # The view switch: shown only while a switch is allowed (the gun, not on the truck, not dead).
     if have("HideSwitchButton"):
-        s.add("switch_holder", "SwitchHolder", parent="counters", components=[
+        s.add("switch_holder", "SwitchHolder", parent="counters", comps=[
             ui.rect(stretch=True),
             {"type": "HideSwitchButton", "fields": {"WB": {"ref": "fps/w_pistol", "component": "WeaponBehavior"},
                                                     "TT": {"ref": "truck", "component": "TruckTrigger"},
@@ -961,11 +909,11 @@ def game_ui(o):
         ui.big_button(s, "switch_btn", "switch_holder", "VIEW", (-80, 230),
                       [ui.call("switch_control", "SwitchController", "switchController")], size=(120, 76),
                       sprite="ButtonDark", color=GOLD, font=22, name="SwitchButton", active=False)
-        s.objects[-2]["components"][0] = ui.rect((-80, 230), (120, 76), anchor=(1, 0))
+        s[-2]["components"][0] = ui.rect((-80, 230), (120, 76), anchor=(1, 0))
 
     # The end-of-level panel, shared by a completed and a failed level.
     s.add("game_over_panel", "GameOverPanel", parent=c, active=False,
-          components=[ui.rect((0, 0), (640, 480)), ui.image("Panel")])
+          comps=[ui.rect((0, 0), (640, 480)), ui.image("Panel")])
     ui.label(s, "complete_text", "game_over_panel", "LEVEL COMPLETE", (0, 170), (600, 70), font=48, color=GOLD,
              name="Complete_Text")
     ui.label(s, "faild_text", "game_over_panel", "YOU FELL", (0, 170), (600, 70), font=48, color=ui.RED,
@@ -985,7 +933,7 @@ def game_ui(o):
 
     # Pause, new game, exit, reward and rate-us dialogs.
     s.add("pause_dialog", "PauseDialog", parent=c, active=False,
-          components=[ui.rect((0, 0), (520, 520)), ui.image("Panel")])
+          comps=[ui.rect((0, 0), (520, 520)), ui.image("Panel")])
     ui.label(s, "pause_title", "pause_dialog", "PAUSED", (0, 190), (480, 70), font=48, color=GOLD)
     for i, (id, words, op, name) in enumerate([("resume", "RESUME", "onPauseResume", "ResumeButton"),
                                                ("restart", "RESTART", "onPauseRestart", "RestartButton"),
@@ -995,7 +943,7 @@ def game_ui(o):
                       sprite="ButtonGold" if i == 0 else "ButtonDark", color=INK if i == 0 else CREAM, name=name,
                       back=(op == "onPauseResume"))
     s.add("surity_dialog", "SurityDialog", parent=c, active=False,
-          components=[ui.rect((0, 0), (600, 320)), ui.image("Panel")])
+          comps=[ui.rect((0, 0), (600, 320)), ui.image("Panel")])
     ui.label(s, "surity_text", "surity_dialog", "Start a new game? Your progress goes.", (0, 70), (560, 60), font=28,
              color=GOLD)
     ui.big_button(s, "surity_yes", "surity_dialog", "YES", (-130, -70), [lm("onSurityYes")], size=(220, 76),
@@ -1003,17 +951,17 @@ def game_ui(o):
     ui.big_button(s, "surity_no", "surity_dialog", "NO", (130, -70), [lm("onSurityNo")], size=(220, 76),
                   name="SurityNoButton", back=True)
     s.add("exit_dialog", "ExitDialog", parent=c, active=False,
-          components=[ui.rect((0, 0), (600, 320)), ui.image("Panel")])
+          comps=[ui.rect((0, 0), (600, 320)), ui.image("Panel")])
     ui.label(s, "exit_text", "exit_dialog", "Leave Golden Slate?", (0, 70), (560, 60), font=32, color=GOLD)
     ui.big_button(s, "exit_yes", "exit_dialog", "YES", (-130, -70), [lm("onExitYes")], size=(220, 76),
                   sprite="ButtonDark", color=CREAM, name="ExitYesButton")
     ui.big_button(s, "exit_no", "exit_dialog", "NO", (130, -70), [lm("onExitNo")], size=(220, 76),
                   name="ExitNoButton", back=True)
     s.add("reward_panel", "RewardPanel", parent=c, active=False,
-          components=[ui.rect((0, 0), (520, 260)), ui.image("Panel")])
+          comps=[ui.rect((0, 0), (520, 260)), ui.image("Panel")])
     ui.label(s, "reward_text", "reward_panel", "REWARD", (0, 0), (480, 60), font=36, color=GOLD)
     s.add("rate_us_panel", "RateUsPanel", parent=c, active=False,
-          components=[ui.rect((0, 0), (600, 320)), ui.image("Panel")])
+          comps=[ui.rect((0, 0), (600, 320)), ui.image("Panel")])
     ui.label(s, "rate_text", "rate_us_panel", "Enjoying Golden Slate? Rate it!", (0, 70), (560, 60), font=30,
              color=GOLD)
     ui.big_button(s, "rate_btn", "rate_us_panel", "RATE", (-130, -70), [lm("rateUs")], size=(220, 76),
@@ -1022,12 +970,10 @@ def game_ui(o):
                   sprite="ButtonDark", color=CREAM, name="RateCloseButton", back=True)
 
     # The screen fade over everything.
-    s.add("fade", "ScreenFade", parent=c, components=[ui.rect(stretch=True), ui.image(color=[0, 0, 0, 0], raycast=False),
+    s.add("fade", "ScreenFade", parent=c, comps=[ui.rect(stretch=True), ui.image(color=[0, 0, 0, 0], raycast=False),
                                                       {"type": "ScreenFadeScript",
                                                        "fields": {"img": {"ref": "fade", "component": "Image"}}}])
-    for so in s.objects:
-        o.list.append(so)
-        o.ids.add(so["id"])
+    o.take(s)
 
 
 def controller(o):
@@ -1058,15 +1004,9 @@ def controller(o):
             fps_UI=ref("fps/canvas"))])
 
 
-def dumps(scene):
-    lines = ",\n".join("  " + json.dumps(o, separators=(", ", ": ")) for o in scene["objects"])
-    return '{"objects": [\n' + lines + "\n]}\n"
-
-
 if __name__ == "__main__":
     write_materials()
     scene = gameplay_scene()
-    out = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
-    with open(out, "w") as f:
-        f.write(dumps(scene))
+    out = path("assets", "scenes", "GamePlay.json")
+    write_scene(out, scene["objects"])
     print(f"wrote {os.path.relpath(out)} ({len(scene['objects'])} objects)")

@@ -9,30 +9,7 @@ hanging). For an arm, x below 0 raises it forward and z turns it out to its own 
 for a lower arm x below 0 bends the elbow; for a leg x below 0 swings it forward and a lower leg's x above 0
 bends the knee; a positive y on the chest turns the right shoulder back.
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-ANIMATORS = os.path.join(ROOT, "assets", "animators")
-
-
-def write(path, data, compact_depth=3):
-    with open(os.path.join(ROOT, path), "w") as f:
-        f.write(dumps(data, compact_depth) + "\n")
-
-
-def dumps(value, compact_depth, depth=0):
-    """JSON with one line per entry down to `compact_depth` (and for anything longer than a line), and
-    everything below that or short enough on one line."""
-    flat = json.dumps(value)
-    if depth >= compact_depth or not isinstance(value, (dict, list)) or not value or len(flat) + 2 * depth < 112:
-        return flat
-    pad = "  " * (depth + 1)
-    if isinstance(value, dict):
-        items = [pad + json.dumps(k) + ": " + dumps(v, compact_depth, depth + 1) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + "  " * depth + "}"
-    items = [pad + dumps(v, compact_depth, depth + 1) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + "  " * depth + "]"
+from assetgen import SceneObjects, box, comp, mesh, path, ref, write_json
 
 
 # --- clips -------------------------------------------------------------------------------------------------
@@ -224,7 +201,7 @@ CLIPS = {
     }),
 }
 
-write("assets/animators/melee_clips.json", {"clips": CLIPS}, compact_depth=3)
+write_json(path("assets/animators/melee_clips.json"), {"clips": CLIPS}, compact_depth=3)
 
 
 # --- the melee enemy's controller --------------------------------------------------------------------------
@@ -265,7 +242,7 @@ enemy_states = [
 enemy_any = [to("Deaths.Dead%d" % n, 0.1, ("Dead", "if"), ("Dead_ID", "equals", n)) for n in (200, 201, 202, 203)]
 enemy_any += [to("Reactions.Hit%d" % n, 0.1, ("Reacting", "if"), ("Dead", "ifNot"), ("HIT_ID", "equals", n),
                  self_ok=True) for n in (100, 101, 102)]
-write("assets/animators/melee_enemy.json", {
+write_json(path("assets/animators/melee_enemy.json"), {
     "name": "MeleeEnemy",
     "include": ["humanoid_clips.json", "melee_clips.json"],
     "parameters": [{"name": "Speed", "type": "float"}, {"name": "ATK_ID", "type": "int"},
@@ -277,55 +254,6 @@ write("assets/animators/melee_enemy.json", {
 
 
 # --- scene data helpers ------------------------------------------------------------------------------------
-
-class Objects:
-    def __init__(self):
-        self.list = []
-        self.ids = set()
-
-    def add(self, id, name=None, parent=None, pos=None, rot=None, scale=None, tag=None, layer=None, active=True,
-            comps=(), **extra):
-        assert id not in self.ids, id
-        self.ids.add(id)
-        o = {"id": id, "name": name or id}
-        for key, value in (("parent", parent), ("tag", tag), ("layer", layer), ("position", pos),
-                           ("rotation", rot), ("scale", scale)):
-            if value is not None:
-                o[key] = value
-        if not active:
-            o["active"] = False
-        o.update(extra)
-        if comps:
-            o["components"] = list(comps)
-        self.list.append(o)
-        return id
-
-
-def comp(type_, _id=None, _enabled=None, **fields):
-    c = {"type": type_}
-    if _id:
-        c["id"] = _id
-    if _enabled is not None:
-        c["enabled"] = _enabled
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(id, component=None):
-    r = {"ref": id}
-    if component:
-        r["component"] = component
-    return r
-
-
-def mesh(kind, material):
-    return comp("MeshRenderer", mesh=kind, materials=[material])
-
-
-def box(size, center=(0, 0, 0), trigger=False, **extra):
-    return comp("BoxCollider", size=list(size), center=list(center), isTrigger=trigger, **extra)
-
 
 SOCKET_LAYER = 2  # volumes on the bones stay out of ray casts
 
@@ -354,7 +282,7 @@ def health_bar(objs, prefix, parent, fill_material, camera):
 # --- the melee enemy prefab --------------------------------------------------------------------------------
 
 def enemy_prefab():
-    o = Objects()
+    o = SceneObjects()
     root = o.add("enemy", "MeleeEnemy", tag="Enemy", comps=[
         comp("HumanoidFigure", figure="Humanoid", height=1.03, girth=1.12, shoulderWidth=1.08,
              materials=[{"slot": "top", "material": "BrawlerTop"}, {"slot": "bottom", "material": "BrawlerBottom"},
@@ -388,16 +316,16 @@ def enemy_prefab():
     socket(o, "hips", "HipsHurt", root, "Hips", box([0.36, 0.28, 0.3], [0, 0, 0], True), tag="Enemy",
            comps=[comp("EnemyBodyPart")])
     health_bar(o, "", root, "BarEnemy", None)
-    return {"objects": o.list}
+    return {"objects": o}
 
 
-write("assets/prefabs/MeleeEnemy.json", enemy_prefab(), compact_depth=2)
+write_json(path("assets/prefabs/MeleeEnemy.json"), enemy_prefab(), compact_depth=2)
 
 
 # --- the arena ---------------------------------------------------------------------------------------------
 
 def arena():
-    o = Objects()
+    o = SceneObjects()
     camera = ref("camera")
     # A ring-side camera: she fights at the middle of the ring, seen from her left.
     o.add("camera", "Camera", pos=[-3.6, 2.1, 0.9], rot=[15, 95, 0],
@@ -517,17 +445,17 @@ def arena():
           comps=[comp("WaypointPath", points=[[10, 0, 10], [-10, 0, 10], [-3, 0, 2], [-10, 0, -10], [10, 0, -10]])])
     o.add("line_path", "LinePath", comps=[comp("WaypointPath", points=[[12, 0, -4.5], [-12, 0, -4.5]])])
     o.add("post_path", "GuardPost", comps=[comp("WaypointPath", points=[[0, 0, 3.5]])])
-    for id, name, at, path, loop in (("guard", "Guard", [0, 0, 3.5], "post_path", "Once"),
-                                     ("patroller", "Patroller", [10, 0, 10], "loop_path", "Loop"),
-                                     ("pacer", "Pacer", [12, 0, -4.5], "line_path", "PingPong")):
+    for id, name, at, route, loop in (("guard", "Guard", [0, 0, 3.5], "post_path", "Once"),
+                                      ("patroller", "Patroller", [10, 0, 10], "loop_path", "Loop"),
+                                      ("pacer", "Pacer", [12, 0, -4.5], "line_path", "PingPong")):
         o.add(id, name, prefab="MeleeEnemy", pos=at, rot=[0, 180, 0], overrides=[
             {"component": "BrawlEnemyScripts",
-             "fields": {"player": ref("heroine"), "wayPoints": ref(path), "canOverridePath": True}},
+             "fields": {"player": ref("heroine"), "wayPoints": ref(route), "canOverridePath": True}},
             {"component": "PathMover", "fields": {"loopType": loop}},
             {"object": "head", "component": "EnemyBodyPart", "fields": {"playerHead": ref("h_head")}},
             {"object": "bar", "component": "HealthBarScript", "fields": {"lookAtTarget": camera}},
         ])
-    return {"objects": o.list}
+    return {"objects": o}
 
 
-write("assets/scenes/MeleeArena.json", arena(), compact_depth=2)
+write_json(path("assets/scenes/MeleeArena.json"), arena(), compact_depth=2)

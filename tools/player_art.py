@@ -7,23 +7,11 @@ stick's ring and knob, the round action button, the lock-on reticle, and the int
 """
 import os
 
-from PIL import Image, ImageDraw
-
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
-SS = 4
-
-
-def canvas(size):
-    return Image.new("RGBA", (size * SS, size * SS), (0, 0, 0, 0))
-
-
-def save(img, name, size):
-    img.resize((size, size), Image.LANCZOS).save(os.path.join(OUT, name + ".png"), optimize=True)
+from assetgen import SS, UI, canvas, save_sprite
 
 
 def ring(size, width, fill_alpha):
-    img = canvas(size)
-    d = ImageDraw.Draw(img)
+    img, d = canvas(size, size)
     S = size * SS
     d.ellipse((0, 0, S - 1, S - 1), fill=(255, 255, 255, fill_alpha))
     d.ellipse((0, 0, S - 1, S - 1), outline=(255, 255, 255, 255), width=width * SS)
@@ -32,8 +20,7 @@ def ring(size, width, fill_alpha):
 
 def reticle(size):
     """Four corner brackets round a small centre dot: the marker over a locked target."""
-    img = canvas(size)
-    d = ImageDraw.Draw(img)
+    img, d = canvas(size, size)
     S = size * SS
     arm, w = S * 0.32, 3 * SS
     for cx in (0, 1):
@@ -51,8 +38,7 @@ def reticle(size):
 
 def key_icon(size, letter_strokes):
     """A keyboard key with a letter drawn in strokes (no font needed)."""
-    img = canvas(size)
-    d = ImageDraw.Draw(img)
+    img, d = canvas(size, size)
     S = size * SS
     d.rounded_rectangle((2 * SS, 2 * SS, S - 2 * SS, S - 2 * SS), 10 * SS, fill=(255, 255, 255, 60),
                         outline=(255, 255, 255, 255), width=3 * SS)
@@ -63,8 +49,7 @@ def key_icon(size, letter_strokes):
 
 def pad_icon(size):
     """The gamepad's bottom face button: a filled circle with an A cut into it."""
-    img = canvas(size)
-    d = ImageDraw.Draw(img)
+    img, d = canvas(size, size)
     S = size * SS
     d.ellipse((2 * SS, 2 * SS, S - 2 * SS, S - 2 * SS), fill=(255, 255, 255, 255))
     clear = (0, 0, 0, 0)
@@ -75,15 +60,15 @@ def pad_icon(size):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    save(ring(160, 3, 40), "TouchRing", 160)
-    save(ring(64, 2, 150), "TouchKnob", 64)
-    save(ring(96, 3, 60), "TouchButton", 96)
-    save(reticle(64), "LockOnReticle", 64)
+    os.makedirs(UI, exist_ok=True)
+    save_sprite(ring(160, 3, 40), "TouchRing", 160, 160)
+    save_sprite(ring(64, 2, 150), "TouchKnob", 64, 64)
+    save_sprite(ring(96, 3, 60), "TouchButton", 96, 96)
+    save_sprite(reticle(64), "LockOnReticle", 64, 64)
     # The interaction key, E.
     e = [(0.36, 0.28, 0.36, 0.72), (0.36, 0.28, 0.64, 0.28), (0.36, 0.5, 0.6, 0.5), (0.36, 0.72, 0.64, 0.72)]
-    save(key_icon(48, e), "PromptKey", 48)
-    save(pad_icon(48), "PromptPad", 48)
+    save_sprite(key_icon(48, e), "PromptKey", 48, 48)
+    save_sprite(pad_icon(48), "PromptPad", 48, 48)
 
 
 if __name__ == "__main__":

@@ -4,61 +4,17 @@ empty hands built from primitives with their clips, the targets, the props and t
 rig with its weapons and HUD also goes to assets/prefabs/FirstPersonRig.json, which the range and the
 game's level scene place.
 Edit this file and run it again rather than editing the JSON by hand."""
-import json
 import os
 
-objects = []
+from assetgen import SceneObjects, comp, mesh, path, rect, ref, write_scene
 
-
-def obj(id, name=None, parent=None, pos=None, rot=None, scale=None, tag=None, layer=None, active=True, comps=()):
-    o = {"id": id, "name": name or id}
-    if parent:
-        o["parent"] = parent
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = pos
-    if rot is not None:
-        o["rotation"] = rot
-    if scale is not None:
-        o["scale"] = scale
-    o["components"] = list(comps)
-    objects.append(o)
-    return id
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if "_id" in fields:
-        c["id"] = fields.pop("_id")
-    if "_enabled" in fields:
-        c["enabled"] = fields.pop("_enabled")
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(id, component=None):
-    r = {"ref": id}
-    if component:
-        r["component"] = component
-    return r
-
-
-def mesh(kind, material):
-    return comp("MeshRenderer", mesh=kind, materials=[material])
+# The files keep their keys in this order (see SceneObjects).
+objects = SceneObjects(active_first=True, always_components=True)
+obj = objects.add
 
 
 def part(id, name, parent, kind, material, pos, scale, rot=None):
     return obj(id, name, parent, pos=pos, rot=rot, scale=scale, layer=2, comps=[mesh(kind, material)])
-
-
-def rect(anchor, pos, size):
-    return comp("RectTransform", anchorMin=anchor, anchorMax=anchor, anchoredPosition=pos, sizeDelta=size)
 
 
 def curve(prop, keys):
@@ -411,43 +367,43 @@ weapon(6, "sniper", "Sniper Rifle",
 # --- the HUD -----------------------------------------------------------------------------------------
 
 canvas = obj("canvas", "HUD", comps=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720]),
-                                     rect([0.5, 0.5], [0, 0], [1280, 720])])
-obj("crosshair", "Crosshair", canvas, comps=[rect([0.5, 0.5], [0, 0], [4, 4]), comp("Image", color=[1, 1, 1, 0.9])])
+                                     rect([0, 0], [1280, 720], anchor=[0.5, 0.5], pivot=None)])
+obj("crosshair", "Crosshair", canvas, comps=[rect([0, 0], [4, 4], anchor=[0.5, 0.5], pivot=None), comp("Image", color=[1, 1, 1, 0.9])])
 sizes = {2: 14, 3: 40, 4: 22, 5: 26, 6: 8}
 for g, s in sizes.items():
-    ch = obj(f"crosshair_{g}", f"Crosshair {g}", "crosshair", active=False, comps=[rect([0.5, 0.5], [0, 0], [s, s])])
+    ch = obj(f"crosshair_{g}", f"Crosshair {g}", "crosshair", active=False, comps=[rect([0, 0], [s, s], anchor=[0.5, 0.5], pivot=None)])
     for k, (x, y, w_, h_) in enumerate([(0, s, 2, s * 0.6), (0, -s, 2, s * 0.6), (s, 0, s * 0.6, 2),
                                         (-s, 0, s * 0.6, 2)]):
-        obj(f"crosshair_{g}_{k}", "Line", ch, comps=[rect([0.5, 0.5], [x, y], [w_, h_]),
+        obj(f"crosshair_{g}_{k}", "Line", ch, comps=[rect([x, y], [w_, h_], anchor=[0.5, 0.5], pivot=None),
                                                      comp("Image", color=[1, 1, 1, 0.85])])
-obj("ammo_hud", "Ammo", canvas, comps=[rect([1, 0], [-150, 60], [240, 60])])
+obj("ammo_hud", "Ammo", canvas, comps=[rect([-150, 60], [240, 60], anchor=[1, 0], pivot=None)])
 for k, (dx, color) in enumerate([(2, [0, 0, 0, 0.6]), (0, [1, 0.95, 0.8, 1])]):
     obj(f"ammo_text_{k}", "Ammo Text", "ammo_hud",
-        comps=[rect([0.5, 0.5], [dx, -dx], [240, 60]), comp("Text", text="", fontSize=34, color=color,
+        comps=[rect([dx, -dx], [240, 60], anchor=[0.5, 0.5], pivot=None), comp("Text", text="", fontSize=34, color=color,
                                                              alignment="MiddleRight"),
                comp("AmmoText")])
-obj("health_slider", "Health", canvas, comps=[rect([0, 0], [180, 50], [280, 20]),
+obj("health_slider", "Health", canvas, comps=[rect([180, 50], [280, 20], anchor=[0, 0], pivot=None),
                                               comp("Slider", minValue=0, maxValue=100, value=100)])
 obj("headshot_banner", "Head Shot Banner", canvas, active=False,
-    comps=[rect([0.5, 0.5], [0, 140], [420, 60]), comp("Text", text="HEAD SHOT  +10", fontSize=40,
+    comps=[rect([0, 140], [420, 60], anchor=[0.5, 0.5], pivot=None), comp("Text", text="HEAD SHOT  +10", fontSize=40,
                                                       color=[1, 0.85, 0.2, 1], alignment="MiddleCenter")])
 
 # On a touch screen: a stick to walk, a pad to look, and the buttons (the virtual input kit presses the same names).
-touch = obj("touch_controls", "Touch Controls", canvas, active=False, comps=[rect([0.5, 0.5], [0, 0], [1280, 720])])
-obj("touch_stick", "Move Stick", touch, comps=[rect([0, 0], [150, 170], [200, 200]),
+touch = obj("touch_controls", "Touch Controls", canvas, active=False, comps=[rect([0, 0], [1280, 720], anchor=[0.5, 0.5], pivot=None)])
+obj("touch_stick", "Move Stick", touch, comps=[rect([150, 170], [200, 200], anchor=[0, 0], pivot=None),
                                                 comp("Image", color=[1, 1, 1, 0.12]),
                                                 comp("VirtualJoystick", horizontalAxis="Horizontal",
                                                      verticalAxis="Vertical")])
-obj("touch_look", "Look Pad", touch, comps=[rect([1, 0.5], [-330, 40], [360, 300]),
+obj("touch_look", "Look Pad", touch, comps=[rect([-330, 40], [360, 300], anchor=[1, 0.5], pivot=None),
                                              comp("Image", color=[1, 1, 1, 0.04]),
                                              comp("VirtualTouchpad", horizontalAxis="Mouse X", verticalAxis="Mouse Y")])
 for k, (label, button, x, y) in enumerate([("FIRE", "Fire1", -70, 200), ("AIM", "Fire2", -170, 240),
                                            ("RELOAD", "Reload", -70, 300), ("NEXT", "NextWeapon", -170, 340),
                                            ("MODE", "FireMode", -70, 400), ("JUMP", "Jump", -270, 200)]):
     b = obj(f"touch_{button.lower()}", f"{label} Button", touch,
-            comps=[rect([1, 0], [x, y], [84, 84]), comp("Image", color=[1, 1, 1, 0.18]),
+            comps=[rect([x, y], [84, 84], anchor=[1, 0], pivot=None), comp("Image", color=[1, 1, 1, 0.18]),
                    comp("VirtualButton", buttonName=button)])
-    obj(f"touch_{button.lower()}_label", "Label", b, comps=[rect([0.5, 0.5], [0, 0], [84, 84]),
+    obj(f"touch_{button.lower()}_label", "Label", b, comps=[rect([0, 0], [84, 84], anchor=[0.5, 0.5], pivot=None),
                                                              comp("Text", text=label, fontSize=16,
                                                                   color=[1, 1, 1, 0.8], alignment="MiddleCenter")])
 
@@ -498,11 +454,7 @@ for o in objects:
     elif o["id"] not in rig_ids:
         scene_objects.append(outside_refs(o))
 
-here = os.path.dirname(os.path.abspath(__file__))
-for out, objs in ((os.path.join(here, "..", "assets", "prefabs", "FirstPersonRig.json"), prefab_objects),
-                  (os.path.join(here, "..", "assets", "scenes", "ShootingRange.json"), scene_objects)):
-    with open(out, "w") as f:
-        f.write('{"objects": [\n')
-        f.write(",\n".join("  " + json.dumps(o, separators=(", ", ": ")) for o in objs))
-        f.write("\n]}\n")
+for out, objs in ((path("assets", "prefabs", "FirstPersonRig.json"), prefab_objects),
+                  (path("assets", "scenes", "ShootingRange.json"), scene_objects)):
+    write_scene(out, objs)
     print(f"wrote {os.path.relpath(out)} ({len(objs)} objects)")
