@@ -24,6 +24,22 @@ def clip(length, keys):
     return {"length": length, "bones": bones}
 
 
+def lie_still(settle, keys, flex=35, roll=45, spread=6):
+    """A death that ends lying on the ground: from `settle` (of the clip's length) on, the body goes slack
+    as nothing holds it any more. The feet point on along the shins by `flex` degrees (more face down, so
+    that the toes do not dig into the ground) instead of standing straight up off it, and on the back the
+    legs fall `spread` degrees apart and roll `roll` degrees outward from the hips, the feet with them (on
+    the side the lower leg has the ground in the way)."""
+    keys = dict(keys)
+    for side, out in (("Left", -1), ("Right", 1)):
+        keys[side + "Foot"] = [(0, [0, 0, 0]), (settle, [0, 0, 0]), (1, [flex, 0, 0])]
+        leg = keys.get(side + "UpperLeg", [(0, [0, 0, 0])])
+        x, y, z = leg[-1][1]
+        before = leg[:-1] if leg[-1][0] == 1 else leg
+        keys[side + "UpperLeg"] = list(before) + [(1, [x, y + roll * out, z + spread * out])]
+    return keys
+
+
 # The fighting stance: fists up in front of the face, left foot forward.
 GUARD = {
     "LeftUpperArm": [-40, 0, 20], "LeftLowerArm": [-105, 0, 0],
@@ -153,8 +169,8 @@ CLIPS = {
     }),
 
     # Deaths, one per kind of finishing blow: thrown on the back, spun to the side, on the knees and
-    # face down, turned right round.
-    "DeathBack": clip(1.6, {
+    # face down, turned right round. Each ends lying still, its feet slack.
+    "DeathBack": clip(1.6, lie_still(0.65, {
         "Hips": [(0, [0, 0, 0]), (0.3, [-15, 0, 0]), (0.65, [-70, 0, 4]), (0.85, [-90, 0, 6]), (1, [-90, 0, 6])],
         "Hips@": [(0, [0, 0, 0]), (0.3, [0, -0.2, -0.15]), (0.65, [0, -0.6, -0.45]), (0.85, [0, -0.82, -0.6]),
                   (1, [0, -0.82, -0.6])],
@@ -166,8 +182,8 @@ CLIPS = {
         "RightUpperLeg": [(0, [0, 0, 0]), (0.4, [-30, 0, 0]), (1, [-25, 0, 6])],
         "LeftLowerLeg": [(0, [0, 0, 0]), (0.4, [50, 0, 0]), (1, [10, 0, 0])],
         "RightLowerLeg": [(0, [0, 0, 0]), (0.4, [30, 0, 0]), (1, [45, 0, 0])],
-    }),
-    "DeathSpin": clip(1.6, {
+    })),
+    "DeathSpin": clip(1.6, lie_still(0.7, roll=0, spread=0, keys={
         "Hips": [(0, [0, 0, 0]), (0.35, [0, 70, 10]), (0.7, [0, 120, 70]), (1, [0, 130, 88])],
         "Hips@": [(0, [0, 0, 0]), (0.35, [0, -0.15, 0]), (0.7, [0.3, -0.6, 0]), (1, [0.45, -0.8, 0])],
         "Chest": [(0, [0, 0, 0]), (0.4, [-10, 30, 0]), (1, [0, 10, 0])],
@@ -176,8 +192,8 @@ CLIPS = {
         "RightUpperArm": [(0, [-40, 0, -20]), (0.5, [-20, 0, 80]), (1, [-10, 0, 40])],
         "LeftUpperLeg": [(0, [0, 0, 0]), (1, [-30, 0, 0])],
         "LeftLowerLeg": [(0, [0, 0, 0]), (1, [40, 0, 0])],
-    }),
-    "DeathKnees": clip(2.0, {
+    })),
+    "DeathKnees": clip(2.0, lie_still(0.85, flex=80, keys={
         "Hips@": [(0, [0, 0, 0]), (0.3, [0, -0.45, 0.05]), (0.55, [0, -0.5, 0.05]), (0.85, [0, -0.78, 0.35]),
                   (1, [0, -0.8, 0.4])],
         "Hips": [(0, [0, 0, 0]), (0.55, [10, 0, 0]), (0.85, [80, 0, 0]), (1, [88, 0, 0])],
@@ -189,8 +205,8 @@ CLIPS = {
         "RightLowerLeg": [(0, [0, 0, 0]), (0.3, [130, 0, 0]), (0.55, [135, 0, 0]), (1, [20, 0, 0])],
         "LeftUpperArm": [(0, [-40, 0, 20]), (0.4, [-10, 0, 10]), (1, [-170, 0, 10])],
         "RightUpperArm": [(0, [-40, 0, -20]), (0.4, [-10, 0, -10]), (1, [-170, 0, -10])],
-    }),
-    "DeathTurn": clip(2.0, {
+    })),
+    "DeathTurn": clip(2.0, lie_still(0.75, {
         "Hips": [(0, [0, 0, 0]), (0.4, [0, 160, 0]), (0.75, [-60, 200, 0]), (1, [-90, 200, 0])],
         "Hips@": [(0, [0, 0, 0]), (0.4, [0, -0.1, 0]), (0.75, [0, -0.6, 0.3]), (1, [0, -0.82, 0.5])],
         "Head": [(0, [0, 0, 0]), (0.3, [-25, -30, 0]), (1, [-10, 0, 20])],
@@ -198,7 +214,7 @@ CLIPS = {
         "RightUpperArm": [(0, [-40, 0, -20]), (0.4, [0, 0, 60]), (1, [-20, 0, 85])],
         "LeftUpperLeg": [(0, [0, 0, 0]), (0.5, [-30, 0, 0]), (1, [-15, 0, 0])],
         "RightLowerLeg": [(0, [0, 0, 0]), (0.5, [40, 0, 0]), (1, [20, 0, 0])],
-    }),
+    })),
 }
 
 write_json(path("assets/animators/melee_clips.json"), {"clips": CLIPS}, compact_depth=3)
