@@ -108,34 +108,6 @@ TEST_F(ClickTest, KeysReachTheNamedButtonsAndF1OpensTheDebugView) {
     EXPECT_TRUE(desktop->debug_view().open());
 }
 
-TEST_F(ClickTest, AFullScreenAdTakesTheClickAndItsCloseButtonDismissesIt) {
-    sdk::AdsSettings s;
-    s.load_latency_seconds = 0;
-    s.initialize_delay_seconds = 0;
-    sdk::AdMediation ads(s);
-    ads.initialize();
-    ads.wait_idle();
-    ads.load_interstitial("inter");
-    ads.wait_idle();
-    ads.show_interstitial("inter");
-    ASSERT_TRUE(ads.screen().fullscreen);
-    desktop->set_ads(&ads);
-
-    click(on_button);
-    EXPECT_EQ(counter->clicks, 0);
-    EXPECT_TRUE(ads.screen().fullscreen);
-
-    const Rect close = ad_close_button_rect(view_width, view_height);
-    click(close.center());
-    ads.wait_idle();
-    EXPECT_FALSE(ads.screen().fullscreen);
-    EXPECT_EQ(counter->clicks, 0);
-
-    click(on_button);
-    EXPECT_EQ(counter->clicks, 1);
-    desktop->set_ads(nullptr);
-}
-
 /// An open full-screen ad on `desktop` while it lives.
 struct ShownAd {
     sdk::AdMediation ads{[] {
@@ -156,6 +128,25 @@ struct ShownAd {
     }
     ~ShownAd() { desktop.set_ads(nullptr); }
 };
+
+TEST_F(ClickTest, AFullScreenAdTakesTheClickAndItsCloseButtonDismissesIt) {
+    ShownAd shown(*desktop);
+    sdk::AdMediation& ads = shown.ads;
+    ASSERT_TRUE(ads.screen().fullscreen);
+
+    click(on_button);
+    EXPECT_EQ(counter->clicks, 0);
+    EXPECT_TRUE(ads.screen().fullscreen);
+
+    const Rect close = ad_close_button_rect(view_width, view_height);
+    click(close.center());
+    ads.wait_idle();
+    EXPECT_FALSE(ads.screen().fullscreen);
+    EXPECT_EQ(counter->clicks, 0);
+
+    click(on_button);
+    EXPECT_EQ(counter->clicks, 1);
+}
 
 // The game asks to hold the mouse for looking round; the window does so while nothing else
 // wants the pointer. The button here is the play screen's HUD button.
