@@ -53,11 +53,14 @@ def call(target, component, operation, argument=None):
     return c
 
 
-def button(*calls, back=False):
-    """A button; `back` makes it the one Escape (a gamepad's Start) presses while its panel is on top."""
+def button(*calls, back=False, hud=False):
+    """A button; `back` makes it the one Escape (a gamepad's Start) presses while its panel is on top, `hud` one of
+    the play screen's own buttons, which leave the mouse to a camera that holds it for looking round."""
     fields = {"onClick": list(calls)}
     if back:
         fields["back"] = True
+    if hud:
+        fields["hud"] = True
     return {"type": "Button", "fields": fields}
 
 
@@ -82,9 +85,9 @@ def label(s, id, parent, words, pos, size, font=28, color=CREAM, align="MiddleCe
 
 
 def big_button(s, id, parent, words, pos, calls, size=(300, 84), sprite="ButtonGold", color=INK, font=32,
-               active=True, name=None, back=False):
+               active=True, name=None, back=False, hud=False):
     s.add(id, name, parent=parent, active=active,
-          comps=[rect(pos, size), image(sprite), button(*calls, back=back)])
+          comps=[rect(pos, size), image(sprite), button(*calls, back=back, hud=hud)])
     label(s, id + "_label", parent=id, words=words, pos=(0, 0), size=size, font=font, color=color)
     return id
 

@@ -866,7 +866,7 @@ def game_ui(o):
         ui.label(s, f"{id}_caption", f"{id}_box", label, (0, 14), (160, 20), font=14, color=DIM)
         ui.label(s, id, f"{id}_box", "0", (0, -8), (160, 30), font=26, color=GOLD, name=name)
     ui.big_button(s, "pause_btn", "counters", "II", (-60, -60), [lm("Pause")], size=(76, 76), sprite="ButtonDark",
-                  color=CREAM, font=30, name="PauseButton")
+                  color=CREAM, font=30, name="PauseButton", hud=True)
     s[-2]["components"][0] = ui.rect((-60, -125), (76, 76), anchor=(1, 1))
 
     # The dialogue box of the story's lines.
@@ -908,7 +908,7 @@ def game_ui(o):
                                                     "TPC": {"ref": "heroine", "component": "ThirdPersonController"}}}])
         ui.big_button(s, "switch_btn", "switch_holder", "VIEW", (-80, 230),
                       [ui.call("switch_control", "SwitchController", "switchController")], size=(120, 76),
-                      sprite="ButtonDark", color=GOLD, font=22, name="SwitchButton", active=False)
+                      sprite="ButtonDark", color=GOLD, font=22, name="SwitchButton", active=False, hud=True)
         s[-2]["components"][0] = ui.rect((-80, 230), (120, 76), anchor=(1, 0))
 
     # The end-of-level panel, shared by a completed and a failed level.
