@@ -12,10 +12,15 @@ public:
 
     /// Phase 1: input and other outside state is sampled.
     virtual void sample_input(World&) {}
+    /// Phase 2, at the start of every physics step, before the behaviours' steps.
+    virtual void begin_physics_step(World&) {}
     /// Phase 2, once per physics step, after the behaviours' steps and physics-step routines.
     virtual void simulate_physics(World&, float step) {}
     /// Phase 2, once per physics step, after the simulation: trigger reports.
     virtual void report_physics(World&) {}
+    /// Phase 2, at the end of every physics step, after the trigger reports: what the step moved
+    /// stands where it stays until the next one (the window's in-between poses are taken here).
+    virtual void end_physics_step(World&) {}
     /// Phase 3, before the behaviours' frame updates (e.g. navigation agents move).
     virtual void before_update(World&) {}
     /// Between phases 4 and 5: after frame updates, routines and delayed calls (e.g. animators).

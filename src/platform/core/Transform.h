@@ -51,6 +51,22 @@ public:
         moved();
     }
 
+    /// The local pose as stored, and putting one back bit for bit (the rotation is not normalised
+    /// again): for code that shows an object elsewhere for a moment and then restores it, so that
+    /// nothing that compares poses (physics, a replay's digest) can tell.
+    struct LocalPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale = Vector3::one();
+    };
+    LocalPose local_pose() const { return {local_position_, local_rotation_, local_scale_}; }
+    void restore_local_pose(const LocalPose& pose) {
+        local_position_ = pose.position;
+        local_rotation_ = pose.rotation;
+        local_scale_ = pose.scale;
+        moved();
+    }
+
     // Axes in world space.
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }

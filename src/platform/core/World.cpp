@@ -212,10 +212,12 @@ void World::step_frame_phases(float unscaled_dt) {
     // 2. Physics steps.
     run_starts();
     while (time_.begin_physics_step()) {
+        for (auto& s : systems_) s->begin_physics_step(*this);
         run_phase(physics_list_, &Behaviour::on_physics_step);
         resume_routines(WaitKind::physics_step);
         for (auto& s : systems_) s->simulate_physics(*this, Time::fixed_delta_time);
         for (auto& s : systems_) s->report_physics(*this);
+        for (auto& s : systems_) s->end_physics_step(*this);
         time_.end_physics_step();
     }
 

@@ -32,6 +32,19 @@ public:
     static void reflect(Registry<Probe>& r) { r.field("label", &Probe::label); }
 };
 
+// Records the frame loop's calls to a system, in the same journal.
+class SystemProbe final : public System {
+public:
+    void note(const char* moment) {
+        if (journal) journal->push_back(std::string("system:") + moment);
+    }
+    void begin_physics_step(World&) override { note("begin step"); }
+    void simulate_physics(World&, float) override { note("simulate"); }
+    void report_physics(World&) override { note("report"); }
+    void end_physics_step(World&) override { note("end step"); }
+    void before_update(World&) override { note("before update"); }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { journal = &moments; }
@@ -54,6 +67,21 @@ TEST_F(LifecycleTest, FirstFrameRunsStartThenStepsThenUpdates) {
     EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:step", "a:update", "a:late"}));
     w.step(1, 0.01f);  // half a step: no physics step this frame
     EXPECT_EQ(take(), (std::vector<std::string>{"a:update", "a:late"}));
+}
+
+TEST_F(LifecycleTest, EachPhysicsStepIsBracketedForTheSystems) {
+    GameObject& o = w.create("a");
+    probe(o, "a");
+    w->add_system<SystemProbe>();
+    take();
+    w.step(1, 0.04f);
+    const std::vector<std::string> step = {"system:begin step", "a:step", "system:simulate", "system:report",
+                                           "system:end step"};
+    std::vector<std::string> expected = {"a:start"};
+    expected.insert(expected.end(), step.begin(), step.end());
+    expected.insert(expected.end(), step.begin(), step.end());
+    expected.insert(expected.end(), {"system:before update", "a:update", "a:late"});
+    EXPECT_EQ(take(), expected);
 }
 
 TEST_F(LifecycleTest, InactiveAtLoadIsCreatedOnFirstActivationOnly) {
