@@ -23,6 +23,7 @@
 #include "platform/desktop/SdlInputBackend.h"
 #include "platform/desktop/UiPainter.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderInterpolation.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/EventSystem.h"
 
@@ -192,6 +193,8 @@ struct Desktop::Impl {
     ImGuiContext* imgui = nullptr;
     bool imgui_sdl = false, imgui_gl = false;
     UiPainter painter;
+    /// Draws what moves in physics steps between its last two steps.
+    RenderInterpolation* smooth = nullptr;
     std::unique_ptr<SdlAudioBackend> audio;
     SDL_GameController* pad = nullptr;
     SDL_JoystickID pad_id = -1;
@@ -273,7 +276,8 @@ void Desktop::attach(World& world, sdk::AdMediation* ads) {
     world_ = &world;
     if (!world.system<Screen>()) world.add_system<Screen>();
     sync_screen();
-    world.add_system<DesktopRenderSystem>(*renderer_);
+    impl_->smooth = &install_render_interpolation(world);
+    world.add_system<DesktopRenderSystem>(*renderer_, impl_->smooth);
     if (Input* input = world.system<Input>()) {
         input_ = &input->add_backend<SdlInputBackend>();
     } else {
@@ -533,7 +537,11 @@ bool Desktop::run_frame(float dt) {
     if (world_) {
         debug_->queue_shapes(*world_, *renderer_);
         world_->step_frame(dt);
-        p.painter.draw_world_canvases(*world_, *renderer_);
+        {
+            // A panel on a moving object stands where the object was drawn.
+            const RenderInterpolation::Shown between_steps(p.smooth, *world_);
+            p.painter.draw_world_canvases(*world_, *renderer_);
+        }
         update_mouse_capture();
     } else {
         glViewport(0, 0, window_->pixel_width(), window_->pixel_height());

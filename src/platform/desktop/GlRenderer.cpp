@@ -19,6 +19,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderInterpolation.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 
@@ -862,6 +863,7 @@ void GlRenderer::draw_panel(const Matrix4x4& model, const PanelVertex* vertices,
 
 void DesktopRenderSystem::render(World& world) {
     const Vector2 size = Screen::size_of(world);
+    const RenderInterpolation::Shown between_steps(smooth_, world);
     renderer_.draw(world, static_cast<int>(size.x), static_cast<int>(size.y));
     ++frames_;
 }

@@ -19,6 +19,7 @@
 
 namespace engine {
 class MeshRenderer;
+class RenderInterpolation;
 class World;
 }  // namespace engine
 
@@ -111,16 +112,18 @@ private:
     bool has_view_ = false;
 };
 
-/// Puts the renderer in the frame: phase 6 of every frame draws the world onto the screen's size.
+/// Puts the renderer in the frame: phase 6 of every frame draws the world onto the screen's size,
+/// what moves in physics steps between its last two steps (`smooth`, when given).
 class DesktopRenderSystem final : public System {
 public:
-    explicit DesktopRenderSystem(GlRenderer& renderer) : renderer_(renderer) {}
+    DesktopRenderSystem(GlRenderer& renderer, RenderInterpolation* smooth) : renderer_(renderer), smooth_(smooth) {}
     void render(World& world) override;
     /// Frames drawn so far.
     int64_t frames() const { return frames_; }
 
 private:
     GlRenderer& renderer_;
+    RenderInterpolation* smooth_;
     int64_t frames_ = 0;
 };
 

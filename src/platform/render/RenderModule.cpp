@@ -3,6 +3,7 @@
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InterpolatedMotion.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -41,6 +42,7 @@ void register_render_types() {
     component_type<LineRenderer>();
     component_type<Light>();
     component_type<ParticleSystem>();
+    component_type<InterpolatedMotion>();
 }
 
 void register_render_assets(AssetCatalog& catalog) {

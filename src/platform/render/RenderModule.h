@@ -8,7 +8,7 @@ class World;
 class AssetCatalog;
 class RenderSystem;
 
-/// Makes Camera, the renderers, Light and ParticleSystem known to scene data by name.
+/// Makes Camera, the renderers, Light, ParticleSystem and InterpolatedMotion known to scene data by name.
 void register_render_types();
 /// The "Material" asset kind: {"color": "#808080", "main_texture": "stone_diffuse",
 /// "colors": [{"name": "_TintColor", "value": "#ffffff80"}]}.
