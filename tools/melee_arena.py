@@ -316,6 +316,8 @@ def enemy_prefab():
              bodyParts=[ref("kick_foot"), ref("kick_shin"), ref("right_fist"), ref("left_fist")]),
         comp("SoldierScriptBrawl"),
         comp("AudioSource", playOnAwake=False),
+        # Its bones animate in the physics steps; the window draws them between steps.
+        comp("InterpolatedMotion"),
     ])
     # Striking volumes: the kick ([0] foot, [1] shin), the second punch ([2]) and the first ([3]).
     # They are off until an attack state swings them.
@@ -390,6 +392,7 @@ def arena():
         comp("PlayerScriptBrawl"),
         comp("MeleeEquipmentManager", weaponHandlers=[ref("dagger_handler"), ref("shield_handler")]),
         comp("MeleeCombat", attackAssistRange=2.5, attackAssistAngle=180),
+        comp("InterpolatedMotion"),
     ])
     socket(o, "h_lfist", "LeftHand", h, "LeftHand", box([0.09, 0.12, 0.1], [0, -0.05, 0], True, _enabled=False),
            tag="PlayerBody")

@@ -152,8 +152,8 @@ TEST_F(RenderInterpolationTest, ChildrenFollowTheDrawnParentAndBonesTurnBetweenS
     // Half of the last step's turn.
     EXPECT_NEAR(Quaternion::angle(bone.transform().local_rotation(), turned), 5.0f, 0.05f);
     // The part on the bone goes with both: the drawn root, turned by the drawn bone.
-    const Vector3 expected = root.transform().position() + Vector3{0, 1, 0} +
-                             (bone.transform().local_rotation() * Vector3{0, 0, 0.5f});
+    const Vector3 expected =
+        root.transform().position() + Vector3{0, 1, 0} + (bone.transform().local_rotation() * Vector3{0, 0, 0.5f});
     EXPECT_NEAR((part.transform().position() - expected).magnitude(), 0.0f, 1e-4f);
     smooth->restore();
     EXPECT_EQ(bone.transform().local_rotation(), turned);
@@ -194,26 +194,31 @@ GameObject& truck(GameObject& o) { return *o.world().find("Truck"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Jumps, RenderInterpolationJump,
-    ::testing::Values(
-        JumpCase{"set_position between frames (a respawn, a view switch)",
-                 [](GameObject& o) { o.transform().set_position({30, 0, 0}); }, false},
-        JumpCase{"farther than snapDistance inside a step",
-                 [](GameObject& o) { o.transform().set_position({30, 0, 0}); }, true},
-        JumpCase{"a short jump inside a step, then Snap",
-                 [](GameObject& o) {
-                     o.transform().translate({0.5f, 0, 0}, Space::world);
-                     o.get<InterpolatedMotion>()->Snap();
-                 },
-                 true},
-        JumpCase{"onto another parent inside a step",
-                 [](GameObject& o) { o.transform().set_parent(&truck(o).transform(), false); }, true},
-        JumpCase{"switched off and on again somewhere else",
-                 [](GameObject& o) {
-                     o.set_active(false);
-                     o.transform().set_position({-30, 0, 0});
-                     o.set_active(true);
-                 },
-                 false}),
+    ::testing::Values(JumpCase{"set_position between frames (a respawn, a view switch)",
+                               [](GameObject& o) {
+                                   o.transform().set_position({30, 0, 0});
+                               },
+                               false},
+                      JumpCase{"farther than snapDistance inside a step",
+                               [](GameObject& o) {
+                                   o.transform().set_position({30, 0, 0});
+                               },
+                               true},
+                      JumpCase{"a short jump inside a step, then Snap",
+                               [](GameObject& o) {
+                                   o.transform().translate({0.5f, 0, 0}, Space::world);
+                                   o.get<InterpolatedMotion>()->Snap();
+                               },
+                               true},
+                      JumpCase{"onto another parent inside a step",
+                               [](GameObject& o) { o.transform().set_parent(&truck(o).transform(), false); }, true},
+                      JumpCase{"switched off and on again somewhere else",
+                               [](GameObject& o) {
+                                   o.set_active(false);
+                                   o.transform().set_position({-30, 0, 0});
+                                   o.set_active(true);
+                               },
+                               false}),
     [](const ::testing::TestParamInfo<JumpCase>& i) { return "Case" + std::to_string(i.index); });
 
 TEST_F(RenderInterpolationTest, WhatMovesInFrameUpdatesIsDrawnWhereItStands) {

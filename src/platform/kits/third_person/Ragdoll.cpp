@@ -196,12 +196,11 @@ void Ragdoll::end_bodies() {
 
 // --- each step -----------------------------------------------------------------------------------
 
-void Ragdoll::on_update() {
-    if (active()) follow_bodies();
-}
-
 void Ragdoll::on_physics_step() {
     const float dt = world().time().delta_time();
+    // The bones take the poses the last simulation gave their bodies; moving only in the steps,
+    // they are drawn between steps in the window like everything the steps move.
+    if (active()) follow_bodies();
     if (requested_) fall();
     switch (phase_) {
         case Phase::off:

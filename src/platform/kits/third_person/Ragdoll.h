@@ -6,7 +6,7 @@
 // data has a body gets one: a dynamic body of that shape and mass on an object of its own in the
 // world, at the bone's pose, moving as the character moved (and thrown away from the attacker of
 // the last "TakeDamage" it heard), joined to the body of its nearest parent bone within the
-// figure's swing and twist limits. The bones follow their bodies every frame.
+// figure's swing and twist limits. The bones follow their bodies at every physics step.
 //
 // Once every body has slowed below `restSpeed` for `restSeconds` the ragdoll is at rest. A living
 // character then gets up after `getUpDelay`: it stands where its hips lie, facing along its body,
@@ -57,7 +57,6 @@ public:
     PhysicsBody* bone_body(std::string_view bone) const;
 
     void on_start() override;
-    void on_update() override;
     void on_physics_step() override;
     void on_destroy() override;
 
