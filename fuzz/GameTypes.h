@@ -3,6 +3,9 @@
 // list is the executable's (src/main/main.cpp); this one follows it.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "firearms/FirearmsTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "gamestate/GamestateTypes.h"
@@ -43,6 +46,22 @@ inline void register_every_asset_kind(engine::AssetCatalog& catalog) {
     engine::register_base_asset_kinds(catalog);
     register_player_assets(catalog);
     OutsideLinks::load(catalog);  // with no assets folder it only registers its kind
+}
+
+/// The game's asset catalogue as a run loads it (catalog.json, then catalog/*.json), with every
+/// type and kind registered first; made once.
+inline engine::AssetCatalog& game_assets(const std::filesystem::path& assets) {
+    static engine::AssetCatalog* catalog = [&] {
+        register_every_type();
+        auto* c = new engine::AssetCatalog(assets);
+        register_every_asset_kind(*c);
+        std::string error;
+        c->load_file(assets / "catalog.json", error);
+        for (const auto& entry : std::filesystem::directory_iterator(assets / "catalog"))
+            c->load_file(entry.path(), error);
+        return c;
+    }();
+    return *catalog;
 }
 
 }  // namespace fuzz

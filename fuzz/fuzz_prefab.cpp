@@ -12,10 +12,7 @@ engine::AssetCatalog* catalog = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quiet_log();
-    fuzz::register_every_type();
-    static engine::AssetCatalog assets(fuzz::assets_folder());
-    fuzz::register_every_asset_kind(assets);
-    catalog = &assets;
+    catalog = &fuzz::game_assets(fuzz::assets_folder());
     return 0;
 }
 

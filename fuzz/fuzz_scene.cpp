@@ -14,14 +14,7 @@ engine::AssetCatalog* catalog = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quiet_log();
-    fuzz::register_every_type();
-    static engine::AssetCatalog assets(fuzz::assets_folder());
-    fuzz::register_every_asset_kind(assets);
-    std::string error;
-    assets.load_file(fuzz::assets_folder() / "catalog.json", error);
-    for (const auto& entry : std::filesystem::directory_iterator(fuzz::assets_folder() / "catalog"))
-        assets.load_file(entry.path(), error);
-    catalog = &assets;
+    catalog = &fuzz::game_assets(fuzz::assets_folder());
     return 0;
 }
 
