@@ -36,6 +36,7 @@ constexpr float kRifleRecovery = 0.4f;
 constexpr float kHeadBannerSeconds = 1.5f;
 constexpr int32_t kHeadShotBonus = 10;
 constexpr int kSlateHitsToBreak = 3;
+constexpr float kPastWaterSurface = 0.001f;  // metres
 constexpr float kMuzzleLightIntensity = 8.0f;
 
 // Hit layers with effects of their own.
@@ -157,8 +158,11 @@ engine::Routine WeaponBehavior::FireOneShot() {
         if (hit) {
             const bool water = hit->transform && hit->transform->compare_tag("Water");
             HitObject(*hit, direction);
+            // Below a water surface the shot goes on, a hair past the surface: a ray that starts on
+            // the surface itself would find the water again and never reach below.
             if (water)
-                if (auto below = physics->raycast(hit->point, direction, range, liquidMask))
+                if (auto below = physics->raycast(hit->point + direction.normalized() * kPastWaterSurface, direction,
+                                                  range, liquidMask))
                     HitObject(*below, direction);
         }
         // The tracer ends where the shot's own ray did (the weapon effects need no second ray).

@@ -305,6 +305,39 @@ TEST_F(WeaponFireTest, EnemiesGetTakeDamageAndCharactersTheirReceiverWhateverThe
     EXPECT_EQ(w.log().count("in weapon behaviour"), 1);
 }
 
+// A shot into water goes on below its surface, but only as far as the weapon's range and only
+// onto the layers of its bullet mask less layer 18.
+struct WaterCase {
+    const char* label;
+    float targetZ;
+    int targetLayer;
+    bool reached;
+};
+void PrintTo(const WaterCase& c, std::ostream* os) { *os << c.label; }
+
+class WaterShotTest : public WeaponFireTest, public ::testing::WithParamInterface<WaterCase> {};
+
+TEST_P(WaterShotTest, TheRayGoesOnBelowTheSurfaceWithinRange) {
+    engine::GameObject& water = Wall("Water", 4);
+    engine::GameObject& fish = Wall("Enemy", GetParam().targetLayer);
+    fish.transform().set_position({0, 1.65f, GetParam().targetZ});
+    Guard& enemy = fish.add<Guard>();
+    gun.damage = 30;
+    gun.range = 20.0f;
+    gun.bulletMask = ~0;
+    rig.start();
+    rig.settle();
+    gun.Fire();
+    EXPECT_EQ(gun.hitCount, GetParam().reached ? 2 : 1);
+    EXPECT_EQ(gun.shotHits[0].get(), &water);
+    EXPECT_EQ(enemy.taken, GetParam().reached ? 30 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaterShotTest,
+                         ::testing::Values(WaterCase{"below the surface", 15.0f, 0, true},
+                                           WaterCase{"past the range below the surface", 40.0f, 0, false},
+                                           WaterCase{"on the layer water rays leave out", 15.0f, 18, false}));
+
 TEST_F(WeaponFireTest, AnEmptyWeaponClicksOncePerPress) {
     gun.bulletsLeft = 0;
     gun.ammo = 0;
