@@ -104,16 +104,18 @@ struct StaminaCase {
     const char* button;
     float stamina;
     bool acts;
+    bool enabled = true;  // the action record's `use`
 };
 
 void PrintTo(const StaminaCase& c, std::ostream* os) { *os << c.name; }
 
 class StaminaTest : public KitTest, public ::testing::WithParamInterface<StaminaCase> {};
 
-TEST_P(StaminaTest, AJumpOrARollNeedsItsWholeCost) {
+TEST_P(StaminaTest, AJumpOrARollNeedsItsRecordSwitchedOnAndItsWholeCost) {
     const StaminaCase& c = GetParam();
     floor();
     ThirdPersonController& kit = heroine();
+    kit.actionsController.Jump.use = kit.actionsController.Roll.use = c.enabled;
     steps(5);
     kit.current_stamina = c.stamina;
     press(c.button);
@@ -128,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Actions, StaminaTest,
                                            StaminaCase{"JumpWithout", "X", 0.0f, false},
                                            StaminaCase{"JumpShortOfItsCost", "X", 29.0f, false},
                                            StaminaCase{"RollWithStamina", "B", 50.0f, true},
-                                           StaminaCase{"RollWithout", "B", 0.0f, false}),
+                                           StaminaCase{"RollWithout", "B", 0.0f, false},
+                                           StaminaCase{"JumpSwitchedOff", "X", 50.0f, false, false},
+                                           StaminaCase{"RollSwitchedOff", "B", 50.0f, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KitTest, AJumpRisesByItsForceCarriesHerForwardAndLands) {
