@@ -26,8 +26,14 @@ from assetgen import ROOT, SceneObjects, box, comp, mesh, path, ref, write_scene
 # Level k's band starts at z = LEVEL_LENGTH * (k - 1).
 LEVEL_LENGTH = 120
 NAV = {"type": "NavMeshStatic"}
+# Walls, rocks and buildings: the layer that stops a soldier's sight (the heroine's camera keeps clear of it too).
+WALLS = 10
 NAV_WALL = {"type": "NavMeshStatic", "fields": {"walkable": False}}
 GUARD_SLOTS = iter(range(55))  # the guards' "enemy" slots, one per guard of the game
+
+
+def have_prefab(name):
+    return os.path.exists(os.path.join(ROOT, "assets", "prefabs", name + ".json"))
 
 
 def have(cls):
@@ -63,6 +69,7 @@ MATERIALS = {
     "ArrestZone": "#C23B2F",
     # Level 6: the temple of the golden slate.
     "TempleFloor": "#7D6F8F", "TempleStone": "#5B5170", "Rope": "#C7B07A", "GoldenSlate": "#E2B93B",
+    "SlateGlow": "#FFE08A66",
     "BossRobe": "#3A1F4D",
     # Everywhere: markers and saves.
     "RouteMarker": "#F2C14E", "SaveGlow": "#7EE08A", "Water": "#3B6E8F",
@@ -94,7 +101,7 @@ class World:
         if collide:
             comps += [box(), NAV if walkable else NAV_WALL]
         return self.o.add(f"w{level}_{self.counter}", name, self.root(level), pos=center, rot=rot, scale=size,
-                          comps=comps)
+                          comps=comps, layer=WALLS if collide and not walkable else None)
 
     def deco(self, level, name, center, size, material, kind="Box", rot=None):
         """Something to look at that nothing walks on or bumps into."""
@@ -137,33 +144,26 @@ class Route:
     def __init__(self, o, level, parent):
         self.o, self.level, self.parent = o, level, parent
 
-    def to(self, pos, action="walk", radius=1.2, parent=None, zone=None, **extra):
-        """A marker at `pos` (under `parent`, else the level), reached within `radius`; its trigger volume (which
-        hides it when she comes in) is `zone` metres across, the reached circle's when not given."""
+    def to(self, pos, action="walk", radius=1.2, parent=None, **extra):
+        """A marker at `pos` (under `parent`, else the level), reached within `radius` metres."""
         n = sum(1 for m in Route.chain if m["level"] == self.level) + 1
         id = f"route_{self.level}_{n:02d}"
         fields = {"levelNo": self.level, "step": n, "action": action, "radius": radius}
         fields.update(extra)
-        zone = zone or radius * 2
-        comps = [box([zone, 3, zone], [0, 1.5, 0], True), comp("RouteMarker", **fields)]
         first = not Route.chain
-        marker = self.o.add(id, f"Marker {self.level}.{n:02d}", parent or self.parent, pos=pos, comps=comps,
-                            active=first or not have("MarkerTrigger"))
-        self.o.add(id + "_post", "Post", marker, pos=[0, 1.2, 0], scale=[0.08, 1.2, 0.08], layer=2,
-                   comps=[mesh("Cylinder", "RouteMarker")])
-        self.o.add(id + "_flag", "Flag", marker, pos=[0.22, 2.2, 0], scale=[0.4, 0.26, 0.02], layer=2,
-                   comps=[mesh("Box", "RouteMarker")])
+        # Shown when the one before it is reached: only the game's first marker stands at the start.
+        self.o.add(id, f"Marker {self.level}.{n:02d}", parent or self.parent, pos=pos, prefab="MarkerTrigger",
+                   active=first)
+        self.o.add(id + "_route", "Route", id, comps=[comp("RouteMarker", **fields)])
         Route.chain.append({"id": id, "level": self.level})
         return id
 
     @staticmethod
     def link(o):
-        if not have("MarkerTrigger"):
-            return
         for i, m in enumerate(Route.chain):
             following = Route.chain[i + 1]["id"] if i + 1 < len(Route.chain) else None
-            o.find(m["id"])["components"].append(
-                comp("MarkerTrigger", levelNo=m["level"], NextMarker=ref(following) if following else None))
+            o.find(m["id"])["overrides"] = [{"component": "MarkerTrigger", "fields": {
+                "levelNo": m["level"], "NextMarker": ref(following) if following else None}}]
 
 
 # --- the scene ----------------------------------------------------------------------------------------------------
@@ -256,13 +256,43 @@ def coin_row(o, level, first, start, end, count):
 
 
 def dialogue(o, level, n, center, size, line, seconds=3.0):
-    """A line of the story, shown in the dialogue box once when she walks in."""
-    if not have("DialogueTriggerScript"):
-        return None
-    return o.add(f"talk_{level}_{n}", f"Dialogue {level}.{n}", f"level_{level}", pos=center,
-                 comps=[box(size, [0, size[1] / 2, 0], True),
-                        comp("DialogueTriggerScript", DialogueString=line, DialogImg=ref("dialog_box"),
-                             DialogText=ref("dialog_text", "Text"), dialogWaitTime=seconds)])
+    """A line of the story, shown in the dialogue box once when she walks in: the prefab's 4 m volume stretched to
+    `size` (width, height, depth)."""
+    return o.add(f"talk_{level}_{n}", f"Dialogue {level}.{n}", f"level_{level}", pos=center, prefab="DialogueLine",
+                 scale=[size[0] / 4, size[1] / 3, size[2] / 4], overrides=[{"component": "DialogueTriggerScript", "fields": {
+                     "DialogueString": line, "DialogImg": ref("dialog_box"), "DialogText": ref("dialog_text", "Text"),
+                     "dialogWaitTime": seconds}}])
+
+
+def guard(o, level, name, pos, yaw, loop=(), detect=7.5, chase=True, parent=None, **ai):
+    """A stealth guard from the Guard prefab with its own stored slot, walking `loop` (or standing at its post)."""
+    gid = next(GUARD_SLOTS)
+    id = f"guard_{level}_{gid}"
+    points = []
+    for k, p in enumerate(loop or [pos]):
+        points.append(o.add(f"{id}_wp{k}", f"{name} Waypoint {k + 1}", f"level_{level}", pos=p,
+                            comps=[comp("DoneWayPointGizmo")]))
+    fields = {"ID": gid, "patrolWayPoints": [ref(p) for p in points], "SM": ref("sound", "SoundManager")}
+    fields.update(ai)
+    o.add(id, name, parent or f"level_{level}", pos=pos, rot=[0, yaw, 0], prefab="Guard", overrides=[
+        {"component": "DoneEnemyAI", "fields": fields},
+        {"component": "DoneEnemySight", "fields": {"DetectingDistance": detect, "changeWaypoint": chase}}])
+    return id
+
+
+def soldier(o, level, name, pos, yaw, route=None):
+    """An NPC soldier from the Soldier prefab: standing watch, or walking a waypoint group round `route`."""
+    id = f"soldier_{level}_{name.lower().replace(' ', '_')}"
+    fields = {"factionNum": 2}
+    if route:
+        group = o.add(id + "_route", name + " Route", f"level_{level}",
+                      comps=[comp("WaypointGroup", wayPoints=[ref(f"{id}_route_{k}") for k in range(len(route))])])
+        for k, p in enumerate(route):
+            o.add(f"{id}_route_{k}", f"Point {k + 1}", group, pos=p)
+        fields.update({"waypointGroup": ref(group, "WaypointGroup"), "walkOnPatrol": True})
+    o.add(id, name, f"level_{level}", pos=pos, rot=[0, yaw, 0], prefab="Soldier",
+          overrides=[{"component": "AI", "fields": fields}])
+    return id
 
 
 def melee_enemy(o, level, name, pos, path_points, loop="Loop", yaw=180):
@@ -474,66 +504,65 @@ def level_2(o, w):
                                    (-3, 44, 1.4), (5, 46, 1.6), (8, 52, 1.2)]):
         w.block(L, "Crate", [x, s / 2, Z + z], [s, s, s], "Crate", walkable=False)
     # The barracks across the yard, its door open, and the fence beyond it.
-    w.block(L, "Barracks", [-7.5, 2, Z + 60], [9, 4, 6], "ConcreteDark", walkable=False)
-    w.block(L, "Barracks", [7.5, 2, Z + 60], [9, 4, 6], "ConcreteDark", walkable=False)
+    # Its door is the one way through: the passage behind it is the door's width.
+    side = (2 * half - DOOR_OPENING) / 2
+    for x in (-1, 1):
+        w.block(L, "Barracks", [x * (DOOR_OPENING / 2 + side / 2), 2, Z + 60], [side, 4, 6], "ConcreteDark",
+                walkable=False)
     w.deco(L, "Barracks Roof", [0, 4.2, Z + 60], [2 * half, 0.4, 6.6], "Tarp")
-    w.block(L, "Door Frame", [0, 3.6, Z + 60], [6, 0.8, 6], "ConcreteDark", walkable=False)
+    w.block(L, "Over The Door", [0, 3.25, Z + 60], [DOOR_OPENING, 1.5, 6], "ConcreteDark", walkable=False)
     # The armoury yard and the gun case.
-    w.block(L, "Gun Table", [0, 0.45, Z + 72], [2, 0.9, 1], "GunCase", walkable=False)
     # The soldiers' lane: sandbags to shoot over.
     for x, z in ((-5, 88), (4, 94), (-3, 100)):
         w.block(L, "Sandbags", [x, 0.45, Z + z], [3, 0.9, 0.8], "Tarp", walkable=False)
 
     start_point(o, L, [0, 0, Z + 2])
     save_point(o, L, [0, 0, Z + 108])
-    door(o, L, "barracks_door", "Barracks Door", [0, 0, Z + 57], width=3.0, tags=["Player", "Enemy"])
+    door(o, L, "barracks_door", "Barracks Door", [0, 0, Z + 57], tags=["Player", "Enemy"])
     n = coin_row(o, L, 1, [-9, 0, Z + 10], [-9, 0, Z + 30], 5)
     coin(o, L, n, [9, 0, Z + 40], box_coin=True)
     dialogue(o, L, 1, [0, 0, Z + 5], [2 * half, 3, 2], "Ines: Guards. Keep low and out of their sight.")
     dialogue(o, L, 2, [0, 0, Z + 52], [2 * half, 3, 2], "That one has his back to the door. Sneak up and snap his neck.")
     dialogue(o, L, 3, [0, 0, Z + 68], [2 * half, 3, 2], "A gun. Switch to first person to use it.")
     dialogue(o, L, 4, [0, 0, Z + 80], [2 * half, 3, 2], "Soldiers ahead. Aim for the head.")
-    gun_pickup(o, L, [0, 0.95, Z + 71.3])
+    gun_pickup(o, L, [0, 0, Z + 72])
 
+    # Two guards walk the yard's middle and its right side, far enough from the left lane she keeps to; a third
+    # stands at the barracks door with his back to the yard.
+    guard(o, L, "Yard Guard", [0, 0, Z + 20], 0, [[0, 0, Z + 20], [0, 0, Z + 38], [3, 0, Z + 38], [3, 0, Z + 20]])
+    guard(o, L, "Fence Guard", [9, 0, Z + 44], 180, [[9, 0, Z + 44], [9, 0, Z + 14]])
+    guard(o, L, "Door Guard", [0, 0, Z + 54.8], 0, detect=6, chase=False)
+    # Past the barracks, the soldiers behind their sandbags.
+    soldier(o, L, "Watch Soldier", [2, 0, Z + 102], 180)
+    soldier(o, L, "Patrol Soldier", [-6, 0, Z + 96], 90, route=[[-6, 0, Z + 96], [6, 0, Z + 96], [6, 0, Z + 90]])
     r = Route(o, L, lvl)
     r.to([-9, 0, Z + 14], "sneak")
     r.to([-9, 0, Z + 40], "sneak")
-    r.to([0, 0, Z + 54], "sneak")
-    r.to([0, 0, Z + 66], "walk")
+    r.to([-1.5, 0, Z + 50], "sneak")
+    r.to([0, 0, Z + 54], "snap", radius=0.8)
+    r.to([0, 0, Z + 66], "stand")
     r.to([0, 0, Z + 71], "pickup", radius=0.9)
     r.to([0, 0, Z + 80], "first_person")
-    r.to([0, 0, Z + 104], "shoot")
+    r.to([0, 0, Z + 86], "shoot")
+    r.to([0, 0, Z + 100], "shoot")
     r.to([0, 0, Z + 108], "walk")
 
 
-def door(o, level, id, name, pos, width=2.4, height=3.0, tags=("Player",), material="DoorWood"):
-    """A hinged door across an opening: it swings open away from whoever comes up to it (of the given tags) and
-    shuts behind them."""
-    if not have("SimpleDoor"):
-        return None
-    root = o.add(id, name, f"level_{level}", pos=pos, comps=[
-        box([width + 1, height, 5], [0, height / 2, 0], True),
-        comp("SimpleDoor", pivot=ref(id + "_hinge"), tagsToOpen=list(tags), timeToClose=1.5)])
-    o.add(id + "_hinge", "Hinge", root, pos=[-width / 2, 0, 0])
-    o.add(id + "_leaf", "Leaf", id + "_hinge", pos=[width / 2, height / 2, 0], scale=[width, height, 0.12],
-          comps=[mesh("Box", material), comp("PhysicsBody", isKinematic=True, useGravity=False), box()])
-    o.add(id + "_handle", "Handle", id + "_leaf", pos=[0.4, 0, -0.6], scale=[0.05, 0.03, 1.5], layer=2,
-          comps=[mesh("Box", "Brass")])
-    return root
+# The SimpleDoor prefab's frame: the opening a wall leaves for it.
+DOOR_OPENING = 1.76
+
+
+def door(o, level, id, name, pos, tags=("Player",)):
+    """A hinged door in an opening DOOR_OPENING wide: it swings open away from whoever of the given tags comes up to
+    it and shuts behind them."""
+    return o.add(id, name, f"level_{level}", pos=pos, prefab="SimpleDoor",
+                 overrides=[{"component": "SimpleDoor", "fields": {"tagsToOpen": list(tags)}}])
 
 
 def gun_pickup(o, level, pos):
-    if not have("PickUpWeaponTrigger"):
-        return None
-    id = o.add(f"gun_pickup_{level}", "Gun Pickup", f"level_{level}", pos=pos, comps=[
-        comp("SphereCollider", radius=0.9, isTrigger=True),
-        comp("PickUpWeaponTrigger", WB=ref("fps/w_pistol", "WeaponBehavior"), SM=ref("sound", "SoundManager"),
-             AmmoCount=10)])
-    o.add(id + "_body", "Pistol", id, scale=[0.06, 0.06, 0.24], rot=[0, 30, 0], layer=2,
-          comps=[mesh("Box", "GunDark")])
-    o.add(id + "_grip", "Grip", id, pos=[0, -0.06, -0.07], scale=[0.05, 0.12, 0.05], rot=[15, 30, 0], layer=2,
-          comps=[mesh("Box", "GunDark")])
-    return id
+    return o.add(f"gun_pickup_{level}", "Gun Pickup", f"level_{level}", pos=pos, prefab="GunPickup", overrides=[
+        {"component": "PickUpWeaponTrigger",
+         "fields": {"WB": ref("fps/w_pistol", "WeaponBehavior"), "SM": ref("sound", "SoundManager")}}])
 
 
 # --- level 3: the road to the gate ------------------------------------------------------------------------------------
@@ -547,59 +576,43 @@ def level_3(o, w):
     for i in range(12):
         w.deco(L, "Road Line", [0, 0.012, Z + 4 + i * 8], [0.2, 0.01, 3], "RoadLine")
     w.walls(L, Z - 8, Z + 112, half, 3, "Fence", thickness=0.4)
-    # The gate's wall across the road, and the lintel the gate rises into.
-    w.cross_wall(L, Z + 86, half, 6, "ConcreteDark", gap=(-5, 5))
-    w.deco(L, "Gate Lintel", [0, 5.5, Z + 86], [10, 1, 1], "ConcreteDark")
-    start_point(o, L, [-4, 0, Z + 2])
+    start_point(o, L, [-3, 0, Z - 3])
     save_point(o, L, [0, 0, Z + 106])
     coin_row(o, L, 1, [-6, 0, Z + 95], [6, 0, Z + 95], 5)
-    dialogue(o, L, 1, [0, 0, Z + 4], [2 * half, 3, 2], "Ines: A truck to the gate. I'll ride on the back.")
-    dialogue(o, L, 2, [0, 0, Z + 88], [2 * half, 3, 2], "Through the gate before it shuts again.")
+    dialogue(o, L, 1, [0, 0, Z], [2 * half, 3, 2], "Ines: A truck to the gate. I'll ride on the back.")
+    dialogue(o, L, 2, [0, 0, Z + 90], [2 * half, 3, 2], "Through the gate before it shuts again.")
     r = Route(o, L, lvl)
     truck(o, L, Z, r)
-    r.to([2.5, 0, Z + 78], "walk")
-    r.to([2, 0, Z + 92], "walk")
+    # Guards on the far side of the gate.
+    guard(o, L, "Gate Guard West", [-5, 0, Z + 96], 180, [[-5, 0, Z + 96], [-5, 0, Z + 102]], detect=9)
+    guard(o, L, "Gate Guard East", [5, 0, Z + 100], 180, [[5, 0, Z + 100], [5, 0, Z + 94]], detect=9)
+    r.to([3, 0, Z + 80], "first_person")
+    r.to([2, 0, Z + 88], "shoot")
+    r.to([0, 0, Z + 98], "shoot")
     r.to([0, 0, Z + 106], "walk")
 
 
+GATE_AT = 86
+
+
 def truck(o, L, Z, route):
-    """The truck waits at the start with its flatbed low enough to step onto; boarding freezes her and the truck
-    drives her to the gate, where it stops, gives her back her controls and opens the gate."""
+    """The truck waits at the start with its ramp down; boarding freezes her and the truck drives her up to the gate,
+    where it stops in front of it, gives her back her controls and opens the gate; 50 s later it drives off to the
+    side. The gate's walls close the road."""
     lvl = f"level_{L}"
-    path = o.add("truck_path", "Truck Road", lvl,
-                 comps=[comp("WaypointPath", points=[[2, 0, Z + 6], [2, 0, Z + 40], [-2.8, 0, Z + 66], [-2.8, 0, Z + 81]])])
-    if not have("TruckTrigger"):
-        route.to([0, 0, Z + 80], "walk")
-        return
-    t = o.add("truck", "Truck", lvl, pos=[2, 0, Z + 6], comps=[
-        comp("PathMover", _enabled=False, path=ref(path), loopType="Once", speed=6, orientToPath=True,
-             reachDistance=0.4),
-        comp("PhysicsBody", isKinematic=True, useGravity=False),
-        box([1.4, 2.4, 3.2], [0, 1.8, -1.4], True),
-        comp("TruckTrigger", spline=ref("truck", "PathMover"), LM=ref("level_manager", "LevelManager"), onTruck=True)])
-    o.add("truck_bed", "Flatbed", t, pos=[0, 0.15, -1.4], scale=[2.4, 0.3, 4.4],
-          comps=[mesh("Box", "TruckBody"), box()])
-    o.add("truck_cab", "Cab", t, pos=[0, 1.3, 2.2], scale=[2.4, 2.2, 2], comps=[mesh("Box", "TruckCab"), box()])
-    o.add("truck_window", "Window", t, pos=[0, 1.8, 3.21], scale=[2.0, 0.7, 0.02], layer=2,
-          comps=[mesh("Box", "Lens")])
-    for i, (x, z) in enumerate([(-1.2, 2.2), (1.2, 2.2), (-1.2, -2.4), (1.2, -2.4)]):
-        o.add(f"truck_tyre_{i}", "Tyre", t, pos=[x, 0.45, z], rot=[0, 0, 90], scale=[0.9, 0.25, 0.9], layer=2,
-              comps=[mesh("Cylinder", "Tyre")])
-    gate = o.add("gate", "Gate", lvl, pos=[0, 5, Z + 86], scale=[1, 0.95, 1])
-    o.add("gate_leaf", "Gate Leaf", gate, pos=[0, -2.5, 0], scale=[10, 5, 0.3],
-          comps=[mesh("Box", "GateSteel"), comp("PhysicsBody", isKinematic=True, useGravity=False), box()])
-    for i in range(8):
-        o.add(f"gate_bar_{i}", "Bar", gate, pos=[-4.2 + i * 1.2, -2.5, -0.2], scale=[0.12, 5, 0.1], layer=2,
-              comps=[mesh("Box", "Fence")])
-    # Where she gets off: the flatbed reaches it as the truck comes up to the gate.
-    o.add("gate_trigger", "Gate Trigger", lvl, pos=[0, 0, Z + 77], comps=[
-        box([9, 4, 3], [0, 2, 0], True),
-        comp("TruckTrigger", spline=ref("truck", "PathMover"), LM=ref("level_manager", "LevelManager"),
-             Gate=ref("gate"))])
-    # Board from behind, onto the flatbed where the marker stands; she waits there until the truck lets her go. (The
-    # marker stays where the truck waited: a trigger volume riding on the truck's body would tell the truck that she
-    # left it when the marker hides itself.)
-    route.to([2, 0.3, Z + 3.8], "ride", radius=0.35, zone=1.4)
+    gate_z = Z + GATE_AT
+    path = o.add("truck_path", "Truck Road", lvl, comps=[comp("WaypointPath", points=[
+        [0, 0, Z + 8], [0, 0, Z + 50], [0, 0, gate_z - 7], [6, 0, gate_z - 5]])])
+    o.add("truck", "Truck", lvl, pos=[0, 0, Z + 8], prefab="Truck", overrides=[
+        {"component": "PathMover", "fields": {"path": ref(path)}},
+        {"object": "ride", "component": "TruckTrigger", "fields": {"LM": ref("level_manager", "LevelManager")}}])
+    o.add("truck_gate", "Gate", lvl, pos=[0, 0, gate_z], prefab="TruckGate", overrides=[
+        {"object": "zone", "component": "TruckTrigger",
+         "fields": {"spline": ref("truck", "PathMover"), "LM": ref("level_manager", "LevelManager")}}])
+    # Up the ramp at its back and onto the flatbed, where she waits until the truck lets her go. (The markers stay
+    # where the truck waited.)
+    route.to([0, 0, Z + 1.2], "walk", radius=0.6)
+    route.to([0, 1.0, Z + 6.6], "ride", radius=0.5)
 
 
 # --- level 4: the canyon ---------------------------------------------------------------------------------------------
@@ -617,7 +630,8 @@ def level_4(o, w):
     for i, (x, z, s_) in enumerate([(-4, 12, 1.4), (4.5, 30, 1.1), (-4.5, 58, 1.2), (4, 76, 1.5)]):
         w.block(L, "Rock", [x, s_ / 2, Z + z], [s_, s_, s_ * 1.2], "Boulder", walkable=False, kind="Sphere")
     # The hinged door out of the canyon, in a wall across it.
-    w.cross_wall(L, Z + 96, half, 8, "CanyonRockDark", gap=(-1.5, 1.5))
+    w.cross_wall(L, Z + 96, half, 8, "CanyonRockDark", gap=(-DOOR_OPENING / 2, DOOR_OPENING / 2))
+    w.block(L, "Over The Door", [0, 5.25, Z + 96], [DOOR_OPENING, 5.5, 1], "CanyonRockDark", walkable=False)
     start_point(o, L, [0, 0, Z + 2])
     save_point(o, L, [0, 0, Z + 106])
     coin_row(o, L, 1, [0, 0, Z + 20], [0, 0, Z + 40], 5)
@@ -625,43 +639,36 @@ def level_4(o, w):
     dialogue(o, L, 2, [0, 0, Z + 44], [2 * half, 3, 2], "Blades on chains. Time your run.")
     dialogue(o, L, 3, [0, 0, Z + 84], [2 * half, 3, 2], "The door out. Something is waiting by it.")
     falling_stones(o, L, Z)
-    for i, (z, phase) in enumerate([(52, 0.0), (60, 1.0), (68, 2.0)]):
-        pendulum(o, L, i, [0, 7.5, Z + z], phase)
-    door(o, L, "canyon_door", "Canyon Door", [0, 0, Z + 96], width=3.0, height=4.0, material="DoorWood")
+    for i, z in enumerate([52, 60, 68]):
+        pendulum(o, L, i, Z + z, w)
+    door(o, L, "canyon_door", "Canyon Door", [0, 0, Z + 96])
+    guard(o, L, "Canyon Lookout", [3.5, 0, Z + 34], 0, detect=6, chase=False)
+    guard(o, L, "Door Lookout", [-3.5, 0, Z + 80], 0, detect=6, chase=False)
     melee_enemy(o, L, "Canyon Brawler", [-2, 0, Z + 84], [[-2, 0, Z + 84], [2, 0, Z + 84]], loop="PingPong")
     melee_enemy(o, L, "Door Brawler", [1, 0, Z + 91], [[1, 0, Z + 91]], loop="Once")
     r = Route(o, L, lvl)
     r.to([0, 0, Z + 24], "run")
+    r.to([3.5, 0, Z + 33.2], "snap", radius=0.8)
     r.to([0, 0, Z + 46], "walk")
     r.to([0, 0, Z + 74], "run")
+    r.to([-3.5, 0, Z + 79.2], "snap", radius=0.8)
     r.to([0, 0, Z + 88], "fight", radius=2.0)
     r.to([0, 0, Z + 99], "walk")
     r.to([0, 0, Z + 106], "walk")
 
 
 def falling_stones(o, L, Z):
-    """She walks into the zone; a second later the boulders on the ledge come loose and roll down the scree."""
-    if not have("StoneTrigger"):
-        return
-    lvl = f"level_{L}"
-    stones = o.add("stones", "Falling Stones", lvl, active=False)
-    for i, (x, y, z, r_) in enumerate([(-5, 5.5, 26, 0.7), (-5.5, 6.2, 30, 0.9), (-4.8, 5.8, 34, 0.6)]):
-        o.add(f"stone_{i}", "Stone", stones, pos=[x, y, Z + z], scale=r_ * 2,
-              comps=[mesh("Sphere", "Boulder"), comp("PhysicsBody", mass=400), comp("SphereCollider", radius=0.5)])
-    o.add("stone_zone", "Stone Zone", lvl, pos=[0, 0, Z + 22], comps=[
-        box([2 * 6, 4, 3], [0, 2, 0], True), comp("StoneTrigger", Stone=ref("stones"), SM=ref("sound", "SoundManager"))])
+    """She walks into the zone; a second later the boulder high up the canyon comes loose and rolls down it."""
+    o.add("stone_zone", "Stone Zone", f"level_{L}", pos=[0, 0, Z + 22], prefab="StoneZone",
+          overrides=[{"component": "StoneTrigger", "fields": {"SM": ref("sound", "SoundManager")}}])
 
 
-def pendulum(o, L, i, pivot, phase):
-    """A blade on a chain swinging across the canyon floor."""
-    if not have("Pendulum"):
-        return
-    p = o.add(f"pendulum_{i}", "Pendulum", f"level_{L}", pos=pivot,
-              comps=[comp("Pendulum", angle=60, speed=1.6, startTime=phase)])
-    o.add(f"pendulum_{i}_chain", "Chain", p, pos=[0, -3, 0], scale=[0.08, 6, 0.08], layer=2,
-          comps=[mesh("Box", "PendulumIron")])
-    o.add(f"pendulum_{i}_blade", "Blade", p, pos=[0, -6.3, 0], scale=[1.6, 0.5, 0.12],
-          comps=[mesh("Box", "PendulumIron"), comp("PhysicsBody", isKinematic=True, useGravity=False), box()])
+def pendulum(o, L, i, z, w):
+    """A blade swinging across the canyon in its frame; low walls from the frame's legs to the canyon's close the
+    sides, so the way is under the blade."""
+    o.add(f"pendulum_{i}", "Pendulum", f"level_{L}", pos=[0, 0, z], prefab="Pendulum")
+    for side in (-1, 1):
+        w.block(L, "Trap Wall", [side * 3.9, 1.2, z], [4.4, 2.4, 0.5], "CanyonRockDark", walkable=False)
 
 
 # --- level 5: the compound ---------------------------------------------------------------------------------------------
@@ -678,13 +685,43 @@ def level_5(o, w):
     w.block(L, "Main House", [0, 3, Z + 100], [14, 6, 10], "CompoundWall", walkable=False)
     w.deco(L, "Main House Roof", [0, 6.4, Z + 100], [15, 0.8, 11], "Roof")
     start_point(o, L, [0, 0, Z + 2])
-    # Until the arrest lands here the level ends at a save point that stores the last level.
-    save_point(o, L, [0, 0, Z + 88])
     coin_row(o, L, 1, [-6, 0, Z + 30], [-6, 0, Z + 50], 5)
     dialogue(o, L, 1, [0, 0, Z + 5], [2 * half, 3, 2], "Ines: The compound. The slate is close, I can feel it.")
+    dialogue(o, L, 2, [0, 0, Z + 60], [2 * half, 3, 2], "Too quiet. Where are the guards?")
+    # Guards walk the compound's sides; the arrest waits in front of the main house.
+    walkers = [guard(o, L, "Compound Guard West", [-11, 0, Z + 30], 0, [[-11, 0, Z + 30], [-11, 0, Z + 60]], detect=6),
+               guard(o, L, "Compound Guard East", [11, 0, Z + 60], 180, [[11, 0, Z + 60], [11, 0, Z + 30]], detect=6)]
+    arrest(o, L, Z, walkers)
     r = Route(o, L, lvl)
     r.to([0, 0, Z + 50], "walk")
-    r.to([0, 0, Z + 88], "walk")
+    r.to([0, 0, Z + 86], "walk")
+
+
+def arrest(o, L, Z, walkers):
+    """In front of the main house the guards appear round her and hold her; ten seconds later the screen fades,
+    level 6 is stored (she loses her gun) and the level completes."""
+    lvl = f"level_{L}"
+    at = [0, 0, Z + 86]
+    o.add("arresting_guards", "Arresting Guards", lvl, active=False)
+    arresting = [guard(o, L, f"Arresting Guard {k + 1}", [at[0] + x, 0, at[2] + z], yaw, detect=12,
+                       parent="arresting_guards")
+                 for k, (x, z, yaw) in enumerate([(-4, 2, 120), (4, 2, 240), (0, 5, 180), (-3, -4, 40)])]
+    o.add("arrest_sighting", "Arrest Point", lvl, pos=at)
+    o.add("arrest_wall", "Arrest Wall", lvl, pos=[0, 1.5, Z + 78], scale=[2 * 14, 3, 0.5], active=False,
+          comps=[box(), mesh("Box", "ArrestZone")])
+    o.add("arrest_cam", "Arrest Camera", lvl, pos=[6, 5, Z + 78], rot=[25, -35, 0], active=False,
+          comps=[comp("Camera", fieldOfView=55, depth=1, farClipPlane=160, clearFlags="SolidColor",
+                      backgroundColor=[0.62, 0.72, 0.82, 1])])
+    o.add("arrest_cam_place", "Arrest Camera Place", lvl, pos=[0, 7, Z + 74], rot=[30, 0, 0])
+    o.add("arrest_zone", "Arrest Zone", lvl, pos=at, comps=[
+        box([6, 4, 4], [0, 2, 0], True),
+        comp("ArrestTrigger", ArrestingEnemies=ref("arresting_guards"), Enemies=[ref(g) for g in walkers + arresting],
+             lastPlayerSighting=ref("arrest_sighting"), SFS=ref("fade", "ScreenFadeScript"), Collider=ref("arrest_wall"),
+             TPS_Camera=ref("camera"), ArrestingCamera=ref("arrest_cam"), ArrestingPosition=ref("arrest_cam_place"),
+             switchButton=ref("switch_holder"), pauseButton=ref("pause_btn"), savingImg=ref("saving_img"),
+             LM=ref("level_manager", "LevelManager"))])
+    o.add("arrest_mark", "Arrest Mark", "arrest_zone", pos=[0, 0.02, 0], scale=[6, 0.02, 4], layer=2,
+          comps=[mesh("Box", "ArrestZone")])
 
 
 # --- level 6: the temple of the golden slate --------------------------------------------------------------------------
@@ -706,9 +743,55 @@ def level_6(o, w):
     coin_row(o, L, 1, [0, 0, Z + 20], [0, 0, Z + 40], 5)
     dialogue(o, L, 1, [0, 0, Z + 8], [2 * half, 3, 2], "Ines: The temple. He is here, with the golden slate.")
     swing(o, L, Z)
+    gun_pickup(o, L, [-1, 0, Z + 8])
+    dialogue(o, L, 2, [0, 0, Z + 70], [2 * half, 3, 2], "The Slate King. Bullets won't stop him: break the slate.")
+    soldier(o, L, "Temple Soldier", [4, 0, Z + 46], 180)
+    soldier(o, L, "Nave Soldier", [-5, 0, Z + 58], 160, route=[[-5, 0, Z + 58], [5, 0, Z + 58], [5, 0, Z + 52]])
+    slate(o, L, Z)
     r = Route(o, L, lvl)
-    r.to([0, 0, Z + 60], "walk")
-    r.to([0, 0, Z + 90], "walk")
+    r.to([-1, 0, Z + 8], "pickup", radius=0.7)
+    r.to([0, 0, Z + 14], "first_person")
+    r.to([0, 0, Z + 40], "shoot")
+    r.to([0, 0, Z + 62], "shoot")
+    r.to([0, 0, Z + 78], "slate")
+
+
+def slate(o, L, Z):
+    """The Slate King before the altar, whom bullets do not hurt, and the golden slate on the altar behind him: three
+    hits break it; in slow motion the fragments fall, he and his guards stop, and the story ends."""
+    lvl = f"level_{L}"
+    king = guard(o, L, "Slate King", [0, 0, Z + 92], 180, detect=14, chase=False)
+    # Bullets find nothing of him but his body, which answers to "Ninja": the head the guards' prefab gives a
+    # gun's head shot is taken out of reach.
+    o.find(king)["tag"] = "Ninja"
+    o.find(king)["overrides"].append({"object": "head", "component": "SphereCollider", "fields": {"radius": 0.001}})
+    guards = [guard(o, L, f"King's Guard {k + 1}", [x, 0, Z + 90], 180, detect=12, chase=False)
+              for k, x in enumerate((-4, 4))]
+    o.add("king_double", "Slate King (cut-scene)", lvl, active=False)
+    figure(o, "king_double_figure", "Slate King", "king_double", [0, 0, Z + 92], 180, KING_LOOK, 1.1, 1.15)
+    # The slate: four fragments held in place until it breaks, its glow, and the volume the gun hits.
+    o.add("slate", "Golden Slate", lvl, pos=[0, 2.1, Z + 96], tag="Slate", comps=[box([1.2, 1.6, 0.2])])
+    fragments = []
+    for k, (x, y) in enumerate([(-0.3, 0.4), (0.3, 0.4), (-0.3, -0.4), (0.3, -0.4)]):
+        fragments.append(o.add(f"slate_piece_{k}", "Slate Piece", lvl, pos=[x, 2.1 + y, Z + 96.05], layer=9,
+                               scale=[0.58, 0.78, 0.12],
+                               comps=[mesh("Box", "GoldenSlate"),
+                                      comp("PhysicsBody", mass=8, isKinematic=True), box()]))
+    o.add("slate_glow", "Slate Glow", lvl, pos=[0, 2.1, Z + 96.3], scale=[2.0, 2.4, 0.02], layer=2,
+          comps=[mesh("Box", "SlateGlow")])
+    o.add("slate_cam", "Slate Camera", lvl, pos=[2.5, 3, Z + 90], rot=[10, -20, 0], active=False,
+          comps=[comp("Camera", fieldOfView=50, depth=3, farClipPlane=160, clearFlags="SolidColor",
+                      backgroundColor=[0.55, 0.58, 0.72, 1])])
+    o.add("king_cam", "King Camera", lvl, pos=[0, 2.2, Z + 86], rot=[5, 0, 0], active=False,
+          comps=[comp("Camera", fieldOfView=45, depth=3, farClipPlane=160, clearFlags="SolidColor",
+                      backgroundColor=[0.55, 0.58, 0.72, 1])])
+    o.add("slate_story", "Golden Slate Story", lvl, comps=[comp(
+        "DestroySlate", Camera=ref("slate_cam"), EnemyCamera=ref("king_cam"), LM=ref("level_manager", "LevelManager"),
+        ApniZodi=ref("heroine"), Particles=ref("slate_glow"),
+        SlateParticles=[ref(f, "PhysicsBody") for f in fragments],
+        EnemiesToBeKilled=[ref(g, "DoneEnemyAI") for g in guards], DummyEnemy=ref("king_double"),
+        ActualEnemy=ref(king), DialogPanel=ref("dialog_box"), ContinueButton=ref("continue_btn"),
+        dialogText=ref("dialog_text", "Text"))])
 
 
 # The swing: the figure hangs from a hinge at the beam; its frame is turned so that hanging straight down reads 230
@@ -804,7 +887,7 @@ def heroine(o):
     socket(o, "shield_handler", "handler@Shield", h, "LeftLowerArm", pos=[0, -0.15, -0.065])
 
     o.add("camera", prefab="HeroineCamera", pos=[0, 2, -3], active=False, overrides=[
-        {"component": "TPCamera", "fields": {"target": ref("heroine")}},
+        {"component": "TPCamera", "fields": {"target": ref("heroine"), "cullingLayer": 1 | (1 << WALLS)}},
         {"component": "Camera", "fields": {"farClipPlane": 140, "backgroundColor": [0.62, 0.72, 0.82, 1],
                                            "clearFlags": "SolidColor"}},
         {"component": "LockOnTargetControl",
@@ -904,7 +987,7 @@ def game_ui(o):
         s.add("switch_holder", "SwitchHolder", parent="counters", comps=[
             ui.rect(stretch=True),
             {"type": "HideSwitchButton", "fields": {"WB": {"ref": "fps/w_pistol", "component": "WeaponBehavior"},
-                                                    "TT": {"ref": "truck", "component": "TruckTrigger"},
+                                                    "TT": {"ref": "truck/ride", "component": "TruckTrigger"},
                                                     "TPC": {"ref": "heroine", "component": "ThirdPersonController"}}}])
         ui.big_button(s, "switch_btn", "switch_holder", "VIEW", (-80, 230),
                       [ui.call("switch_control", "SwitchController", "switchController")], size=(120, 76),
@@ -994,7 +1077,8 @@ def controller(o):
     o.add("nobody_seen", "Nobody Seen", pos=[0, -1000, 0])
     if have("DoneLastPlayerSighting"):
         o.add("game_controller", "GameController", tag="GameController", comps=[
-            comp("DoneLastPlayerSighting", position=[0, -1000, 0], resetPosition=[0, -1000, 0])])
+            comp("DoneLastPlayerSighting", position=[0, -1000, 0], resetPosition=[0, -1000, 0]), comp("DoneHashIDs")])
+    o.add("npc_manager", "NPC Manager", comps=[comp("NPCRegistry", playerDistance=26)])
     if have("SwitchController"):
         # Under the stamina bar, which comes with the heroine when she is brought in: its start (which shows her)
         # waits for the intro and the swing.

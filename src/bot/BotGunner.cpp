@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "ai/DoneEnemyAI.h"
+#include "levels/DestroySlate.h"
+#include "platform/kits/first_person/CharacterDamage.h"
 #include "bot/GameBot.h"
 #include "firearms/WeaponBehavior.h"
 #include "gamestate/GameConstants.h"
@@ -14,6 +16,7 @@
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/first_person/PlayerWeaponsComponent.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -92,28 +95,42 @@ void GameBot::steer_first_person(engine::World& world, const Vector3& target) {
 bool GameBot::shoot_nearby(engine::World& world) {
     if (!in_first_person()) return false;
     const Vector3 eye = lm_->fps_Player_camera ? lm_->fps_Player_camera->transform().position() : body_position();
-    DoneEnemyAI* best = nullptr;
+    engine::Transform* best = nullptr;
     float best_distance = gun_range;
     engine::PhysicsWorld* physics = world.system<engine::PhysicsWorld>();
-    for (const auto& g : guards_) {
-        if (!g || g->isdead != 0 || g->Health <= 0.0f || !g->game_object().active_in_hierarchy()) continue;
-        const Vector3 at = g->transform().position() + Vector3{0, aim_height, 0};
+    auto consider = [&](engine::Transform& t) {
+        const Vector3 at = t.position() + Vector3{0, aim_height, 0};
         const float d = (at - eye).magnitude();
-        if (d >= best_distance) continue;
-        // In sight: the first thing a ray to it meets is the guard or a part of it.
+        if (d >= best_distance) return;
+        // In sight: the first thing a ray to it meets is a part of it.
         if (physics) {
             const auto hit = physics->raycast(eye, (at - eye).normalized(), d + 0.5f);
-            if (hit && hit->game_object && &hit->game_object->transform().root() != &g->transform().root()) continue;
+            if (hit && hit->game_object && &hit->game_object->transform().root() != &t.root()) return;
         }
-        best = g.get(), best_distance = d;
-    }
+        best = &t, best_distance = d;
+    };
+    for (const auto& g : guards_)
+        // The one whom bullets do not hurt is the slate's business.
+        if (g && g->isdead == 0 && g->Health > 0.0f && g->game_object().active_in_hierarchy() &&
+            !g->game_object().compare_tag("Ninja"))
+            consider(g->transform());
+    for (const auto& n : soldiers_)
+        if (n && !n->dead && n->hitPoints > 0.0f && n->game_object().active_in_hierarchy()) consider(n->transform());
     if (!best) {
         hold(fire_, false);
         return false;
     }
-    look_at(best->transform().position() + Vector3{0, aim_height, 0});
     input_->set_virtual_axis(horizontal_, 0.0f);
     input_->set_virtual_axis(vertical_, 0.0f);
+    fire_at(world, best->position() + Vector3{0, aim_height, 0});
+    if (trace_ && world.time().frame_count() % 15 == 0)
+        engine::log_info("bot trace: aims at {} ({:.1f} m), {:.1f} degrees off", best->game_object().name(), best_distance,
+                         aim_error_);
+    return true;
+}
+
+void GameBot::fire_at(engine::World& world, const Vector3& point) {
+    look_at(point);
     const double now = world.time().time_seconds();
     if (aim_error_ < aim_tolerance && now - last_shot_ >= shot_interval) {
         tap(fire_);
@@ -125,7 +142,54 @@ bool GameBot::shoot_nearby(engine::World& world) {
                 dynamic_cast<WeaponBehavior*>(player->PlayerWeaponsComponent->CurrentWeaponBehaviorComponent.get());
             gun && gun->bulletsLeft == 0)
             tap(reload_);
-    return true;
+}
+
+bool GameBot::break_slate(engine::World& world, double spent) {
+    if (!slate_ || slate_->hasDestroyed) return true;
+    if (!in_first_person()) {
+        switch_view(world, true);
+        return false;
+    }
+    input_->set_virtual_axis(horizontal_, 0.0f);
+    input_->set_virtual_axis(vertical_, 0.0f);
+    // A few shots at him first: they do nothing, which is what the slate is for.
+    if (spent < 2.0 && slate_->ActualEnemy) {
+        fire_at(world, slate_->ActualEnemy->transform().position() + Vector3{0, aim_height, 0});
+        return false;
+    }
+    for (const auto& piece : slate_->SlateParticles)
+        if (piece) {
+            fire_at(world, piece->transform().position());
+            break;
+        }
+    return false;
+}
+
+bool GameBot::snap_neck(engine::World& world, const Vector3& near) {
+    // The living guard nearest the marker, and the point behind his back where his neck is in reach.
+    DoneEnemyAI* target = nullptr;
+    float best = 6.0f;
+    for (const auto& g : guards_) {
+        if (!g || g->isdead != 0 || g->Health <= 0.0f || !g->game_object().active_in_hierarchy()) continue;
+        const float d = flat(g->transform().position() - near).magnitude();
+        if (d < best) best = d, target = g.get();
+    }
+    if (!target) return true;
+    const Vector3 her = body_position();
+    const Vector3 behind = target->transform().position() - flat(target->transform().forward()).normalized() * 0.6f;
+    const double now = world.time().time_seconds();
+    if (flat(behind - her).magnitude() > 0.35f) {
+        const Vector3 to = flat(behind - her);
+        move_world(to.normalized(), 0.5f);
+        return false;
+    }
+    // In place behind him, facing his back: the interact button.
+    move_world(flat(target->transform().position() - her).normalized(), 0.05f);
+    if (now - last_action_tap_ > 0.5) {
+        tap(interact_);
+        last_action_tap_ = now;
+    }
+    return false;
 }
 
 bool GameBot::swing(engine::World& world) {

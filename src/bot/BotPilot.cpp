@@ -12,6 +12,8 @@
 #include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ constexpr double stuck_time = 2.0;
 /// How long an action at a marker may take before the bot gives up on it and walks on (a ride takes longer).
 constexpr double action_time_limit = 6.0;
 constexpr double ride_time_limit = 120.0;
+constexpr double slate_time_limit = 60.0;
+constexpr double snap_time_limit = 15.0;
 
 }  // namespace
 
@@ -89,8 +93,12 @@ bool GameBot::arrive(engine::World& world, const Marker& m) {
     const Vector3 target = m.object->transform().position();
     const double now = world.time().time_seconds();
     if (in_first_person() && m.action != Action::third_person && shoot_nearby(world)) return false;
-    const bool crouched_walk = m.action == Action::sneak || m.action == Action::stand;
-    if (m.action == Action::sneak && !kit_->is_crouching && action_started_ < 0) tap(crouch_);
+    const bool crouched_walk = m.action == Action::sneak || m.action == Action::snap || m.action == Action::stand;
+    if ((m.action == Action::sneak || m.action == Action::snap) && !kit_->is_crouching && action_started_ < 0 &&
+        now - last_action_tap_ > 0.5) {
+        tap(crouch_);
+        last_action_tap_ = now;
+    }
     if (m.action == Action::ride) {
         // Aboard: the ride freezes her, and it is over when it gives her controls back, wherever that is.
         const bool frozen = !kit_->input_enabled || kit_->lock_movement;
@@ -107,7 +115,11 @@ bool GameBot::arrive(engine::World& world, const Marker& m) {
     }
     if (action_started_ < 0) action_started_ = now;
     const double spent = now - action_started_;
-    if (spent > (m.action == Action::ride ? ride_time_limit : action_time_limit)) {
+    const double limit = m.action == Action::ride    ? ride_time_limit
+                         : m.action == Action::slate ? slate_time_limit
+                         : m.action == Action::snap  ? snap_time_limit
+                                                     : action_time_limit;
+    if (spent > limit) {
         engine::log_warning("bot: level {}: gave up on \"{}\" after {:.0f} s and walks on", level_, m.object->name(),
                             spent);
         return true;
@@ -117,6 +129,10 @@ bool GameBot::arrive(engine::World& world, const Marker& m) {
         case Action::run:
         case Action::sneak:
             return true;
+        case Action::snap:
+            return snap_neck(world, target);
+        case Action::slate:
+            return break_slate(world, spent);
         case Action::jump:
             // Still running at the obstacle: the jump carries her over.
             steer_to(world, target + (target - her).normalized() * 3.0f, 1.0f);
@@ -256,7 +272,7 @@ void GameBot::steer_to(engine::World& world, const Vector3& target, float speed)
         return;
     }
     const Vector3 her = kit_->transform().position();
-    Vector3 direction = flat(next_corner(world, her, target) - her).normalized();
+    Vector3 direction = flat((clear_way(world, her, target) ? target : next_corner(world, her, target)) - her).normalized();
     if (stuck(world, target)) {
         // Round whatever holds her: a hop and a step to one side, then the other.
         const Vector3 side = Vector3::cross(Vector3::up(), direction) * (unstick_tries_ % 2 == 0 ? 1.0f : -1.0f);
@@ -264,6 +280,22 @@ void GameBot::steer_to(engine::World& world, const Vector3& target, float speed)
         tap(jump_);
     }
     move_world(direction, speed);
+}
+
+bool GameBot::clear_way(engine::World& world, const Vector3& her, const Vector3& target) const {
+    // Nothing in the way at knee and chest height, and no step up or down to speak of: straight there. (The mesh's
+    // paths go round what a door's open leaf carves out of it, which leaves no way through a narrow door.)
+    if (std::fabs(target.y - her.y) > 0.3f) return false;
+    engine::PhysicsWorld* physics = world.system<engine::PhysicsWorld>();
+    if (!physics) return true;
+    const Vector3 to = flat(target - her);
+    const float d = to.magnitude();
+    if (d < 1e-3f) return true;
+    for (float h : {0.5f, 1.2f}) {
+        const Vector3 from = her + Vector3{0, h, 0};
+        if (physics->sphere_cast(from, 0.28f, to / d, d, engine::LayerMask::default_raycast_layers)) return false;
+    }
+    return true;
 }
 
 bool GameBot::stuck(engine::World& world, const Vector3& target) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "ai/DoneEnemyAI.h"
+#include "levels/DestroySlate.h"
+#include "platform/kits/first_person/NPCDamage.h"
 #include "gamestate/GameConstants.h"
 #include "gamestate/LevelManager.h"
 #include "melee/BrawlEnemyScripts.h"
@@ -103,8 +105,12 @@ void GameBot::begin_run(engine::World& world) {
         if (m->levelNo == level_) markers.push_back(m);
     std::sort(markers.begin(), markers.end(),
               [](const RouteMarker* a, const RouteMarker* b) { return a->step < b->step; });
-    for (RouteMarker* m : markers)
-        route_.push_back(Marker{engine::Ref<engine::GameObject>(&m->game_object()), m->kind(), m->radius, m->seconds});
+    // A marker's route sits on a child of the marker the player sees: the bot goes to (and names) the marker.
+    for (RouteMarker* m : markers) {
+        engine::Transform* parent = m->transform().parent();
+        engine::GameObject& shown = parent ? parent->game_object() : m->game_object();
+        route_.push_back(Marker{engine::Ref<engine::GameObject>(&shown), m->kind(), m->radius, m->seconds});
+    }
     next_marker_ = 0;
     action_started_ = -1.0;
     path_.clear();
@@ -124,6 +130,11 @@ void GameBot::begin_run(engine::World& world) {
     }
     guards_.clear();
     for (DoneEnemyAI* g : world.find_objects_of_type<DoneEnemyAI>(true)) guards_.emplace_back(g);
+    soldiers_.clear();
+    for (engine::NPCDamage* n : world.find_objects_of_type<engine::NPCDamage>(true)) soldiers_.emplace_back(n);
+    DestroySlate* slates = nullptr;
+    for (DestroySlate* d : world.find_objects_of_type<DestroySlate>(true)) slates = d;
+    slate_.reset(slates);
     ride_frozen_ = false;
     if (route_.empty()) engine::log_warning("bot: level {} has no route markers; the bot stands still", level_);
     report_reached(world);

@@ -37,8 +37,12 @@ class ThirdPersonController;
 class World;
 }  // namespace engine
 class BrawlEnemyScripts;
+class DestroySlate;
 class DoneEnemyAI;
 class LevelManager;
+namespace engine {
+class CharacterDamage;
+}
 
 class GameBot final : public engine::RunDriver {
 public:
@@ -93,6 +97,8 @@ private:
     void hold(engine::Input::ButtonId button, bool down);
     void release_all();
     bool stuck(engine::World& world, const engine::Vector3& target);
+    /// Nothing stands between her and `target`: she may go straight there.
+    bool clear_way(engine::World& world, const engine::Vector3& her, const engine::Vector3& target) const;
 
     // First person, the view switch and the rope (BotGunner.cpp).
     bool in_first_person() const;
@@ -103,8 +109,16 @@ private:
     /// Turns the first-person view towards `point` by the look axes.
     void look_at(const engine::Vector3& point);
     void steer_first_person(engine::World& world, const engine::Vector3& target);
-    /// Aims at and fires on the nearest guard in sight; false when there is none.
+    /// Aims at and fires on the nearest guard or soldier in sight; false when there is none.
     bool shoot_nearby(engine::World& world);
+    /// Up behind the living guard nearest `near`, crouched, and the interact button there; true once it is
+    /// dead (or there is none).
+    bool snap_neck(engine::World& world, const engine::Vector3& near);
+    /// The last fight: a few shots at the one whom bullets do not hurt, then the slate until it breaks; true
+    /// once it has.
+    bool break_slate(engine::World& world, double spent);
+    /// Fires at `point` once the view is on it.
+    void fire_at(engine::World& world, const engine::Vector3& point);
     /// Level 6's opening: swings the rope; false once she is free (or there is no rope).
     bool swing(engine::World& world);
 
@@ -126,6 +140,8 @@ private:
     size_t foe_ = SIZE_MAX;
     double foe_since_ = 0.0;
     std::vector<engine::Ref<DoneEnemyAI>> guards_;
+    std::vector<engine::Ref<engine::CharacterDamage>> soldiers_;
+    engine::Ref<DestroySlate> slate_;
     double panel_seen_at_ = -1.0;
     // First person and the rope.
     double last_switch_ = -10.0;

@@ -10,7 +10,7 @@
 namespace {
 
 using Action = RouteMarker::Action;
-constexpr std::array<std::pair<const char*, Action>, 15> action_names{{
+constexpr std::array<std::pair<const char*, Action>, 17> action_names{{
     {"walk", Action::walk},
     {"run", Action::run},
     {"crouch", Action::crouch},
@@ -21,11 +21,13 @@ constexpr std::array<std::pair<const char*, Action>, 15> action_names{{
     {"pickup", Action::pickup},
     {"fight", Action::fight},
     {"sneak", Action::sneak},
+    {"snap", Action::snap},
     {"first_person", Action::first_person},
     {"shoot", Action::shoot},
     {"third_person", Action::third_person},
     {"ride", Action::ride},
     {"wait", Action::wait},
+    {"slate", Action::slate},
 }};
 
 const Action* find_action(const std::string& name) {

@@ -1,5 +1,6 @@
 // What the route of a level asks at one of its markers: the level's route markers are walked in
-// step order, and each says what to do on the way to it or on reaching it. The player sees the
+// step order, and each says what to do on the way to it or on reaching it. It sits on the marker the
+// player sees, or on a child of it (a placed marker prefab), at the marker's place. The player sees the
 // markers; the bot also reads what they ask (a crawl under a beam, a jump, a climb, a pick-up, a
 // fight, a sneak, a switch of view, shooting, a ride, a swing).
 #pragma once
@@ -21,12 +22,14 @@ public:
         climb,         // the interact button at the action volume: up the ledge
         pickup,        // the interact button by an item
         fight,         // beat every fighter who comes near on the way
-        sneak,         // crouched and slow, snapping the neck of a guard whose back is turned
+        sneak,         // crouched and slow
+        snap,          // up behind the guard nearest the marker, crouched, and its neck snapped
         first_person,  // switch to the first-person view there
         shoot,         // shoot every enemy in sight on the way
         third_person,  // back to the heroine's own view
         ride,          // board and stay still until the ride lets her go
         wait,          // stand there for `seconds`
+        slate,         // in first person: shoot the one whom bullets do not hurt, then his golden slate
     };
 
     int32_t levelNo = 1;
