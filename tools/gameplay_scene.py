@@ -586,8 +586,9 @@ def level_3(o, w):
     # Guards on the far side of the gate.
     guard(o, L, "Gate Guard West", [-5, 0, Z + 96], 180, [[-5, 0, Z + 96], [-5, 0, Z + 102]], detect=9)
     guard(o, L, "Gate Guard East", [5, 0, Z + 100], 180, [[5, 0, Z + 100], [5, 0, Z + 94]], detect=9)
-    r.to([3, 0, Z + 80], "first_person")
-    r.to([2, 0, Z + 88], "shoot")
+    # Off the truck and through the gate while it is open (it shuts twelve seconds after), then the gun.
+    r.to([1, 0, Z + 91], "run")
+    r.to([1, 0, Z + 92], "first_person")
     r.to([0, 0, Z + 98], "shoot")
     r.to([0, 0, Z + 106], "walk")
 
@@ -869,7 +870,9 @@ def heroine(o):
                            {"stateName": "Attacks.Backslash", "wep": [ref("dagger_b")]},
                            {"stateName": "Attacks.Chop", "wep": [ref("dagger_c")]}]),
         comp("PlayerScriptBrawl"),
-        comp("MeleeEquipmentManager", weaponHandlers=[ref("dagger_handler"), ref("shield_handler")]),
+        # Her blade bounces off walls and rocks, not off the brawlers she strikes at close quarters.
+        comp("MeleeEquipmentManager", weaponHandlers=[ref("dagger_handler"), ref("shield_handler")],
+             hitProperts={"hitRecoilLayer": {"value": 1 << WALLS}}),
         comp("MeleeCombat", attackAssistRange=2.5, attackAssistAngle=180),
     ])
     socket(o, "h_lfist", "LeftHand", h, "LeftHand", box([0.09, 0.12, 0.1], [0, -0.05, 0], True, _enabled=False),

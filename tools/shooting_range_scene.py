@@ -90,7 +90,9 @@ obj("slate", "Golden Slate", pos=[2, 1.4, 8], tag="Slate", scale=[0.5, 0.7, 0.06
 # --- the first-person rig ----------------------------------------------------------------------------
 
 rig = obj("fps_rig", "FPS Rig")
-player = obj("fps_player", "FPS Player", rig, pos=[0, 0.95, 0], tag="Player",
+# The player's body is on the heroine's layer (8), not the default one: the rope swing of the last level stops bodies of
+# the default layer from meeting one another, and the floors are on it.
+player = obj("fps_player", "FPS Player", rig, pos=[0, 0.95, 0], tag="Player", layer=8,
              comps=[comp("CharacterMover", radius=0.35, height=1.8, stepOffset=0.3),
                     comp("InputComponent", touchControls=ref("touch_controls")),
                     comp("FPSPlayerComponent", _id="fps_player_component", healthSlider=ref("health_slider"),

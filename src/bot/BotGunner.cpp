@@ -110,8 +110,9 @@ bool GameBot::shoot_nearby(engine::World& world) {
         best = &t, best_distance = d;
     };
     for (const auto& g : guards_)
-        // The one whom bullets do not hurt is the slate's business.
-        if (g && g->isdead == 0 && g->Health > 0.0f && g->game_object().active_in_hierarchy() &&
+        // A guard whose health is spent still stands until the next hit; the one whom bullets do not hurt is the
+        // slate's business.
+        if (g && g->isdead == 0 && g->game_object().active_in_hierarchy() &&
             !g->game_object().compare_tag("Ninja"))
             consider(g->transform());
     for (const auto& n : soldiers_)
@@ -170,7 +171,7 @@ bool GameBot::snap_neck(engine::World& world, const Vector3& near) {
     DoneEnemyAI* target = nullptr;
     float best = 6.0f;
     for (const auto& g : guards_) {
-        if (!g || g->isdead != 0 || g->Health <= 0.0f || !g->game_object().active_in_hierarchy()) continue;
+        if (!g || g->isdead != 0 || !g->game_object().active_in_hierarchy()) continue;
         const float d = flat(g->transform().position() - near).magnitude();
         if (d < best) best = d, target = g.get();
     }

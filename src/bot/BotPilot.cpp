@@ -7,6 +7,7 @@
 #include "gamestate/LevelManager.h"
 #include "melee/BrawlEnemyScripts.h"
 #include "platform/core/Log.h"
+#include "platform/kits/first_person/CharacterDamage.h"
 #include "platform/core/World.h"
 #include "platform/kits/third_person/ThirdPersonCamera.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
@@ -26,9 +27,8 @@ float flat_distance(const Vector3& a, const Vector3& b) { return flat(a - b).mag
 constexpr double guard_time = 1.2;
 constexpr double attack_interval = 0.4;
 constexpr double rest_time = 0.4;
-/// Within this she strikes a brawler rather than going to it; nearer than too_close she steps back.
+/// Within this she strikes a brawler rather than going to it.
 constexpr float striking_distance = 1.5f;
-constexpr float too_close = 0.95f;
 /// Seconds she keeps at one fighter before she leaves it be.
 constexpr double give_up_fight = 20.0;
 /// Seconds without getting nearer before she tries to get unstuck.
@@ -52,6 +52,11 @@ void GameBot::play(engine::World& world) {
     for (size_t i = 0; i < brawlers_.size(); ++i)
         if (!brawler_down_[i] && brawlers_[i] && brawlers_[i]->isDead) {
             brawler_down_[i] = true;
+            ++record.kills;
+        }
+    for (size_t i = 0; i < soldiers_.size(); ++i)
+        if (!soldier_down_[i] && soldiers_[i] && soldiers_[i]->dead) {
+            soldier_down_[i] = true;
             ++record.kills;
         }
     if ((kit_->is_dead && !in_first_person()) || GameConstants::PlayerHealth < 1.0f) {
@@ -227,21 +232,22 @@ bool GameBot::fight_nearby(engine::World& world, float range) {
         fight_started_ = -1.0;
         return true;
     }
-    // Close enough: she turns to it and stands, takes its first blows on her guard, answers with a
-    // three-blow combo and starts over.
+    // Close enough: she turns to it and stands, takes its first blows on her guard, answers with a three-blow
+    // combo and starts over. (Her blade bounces off walls, not off the one she strikes, so however near it comes
+    // she holds her ground: a step back would turn her away from it.)
     const float off = engine::Vector3::angle(flat(kit_->transform().forward()), to);
     if (fight_started_ < 0) fight_started_ = now;
     const double t = std::fmod(now - fight_started_, guard_time + 3 * attack_interval + rest_time);
     const bool striking = t >= guard_time && t < guard_time + 3 * attack_interval;
-    if (best < too_close && !striking) {
-        // So near, her blade's hilt would meet its body and bounce: a step back under her guard.
-        move_world(to.normalized() * -1.0f, 0.4f);
-    } else if (off > 25.0f) {
+    if (off > 25.0f) {
         move_world(to.normalized(), 0.2f);  // a touch of the stick turns her to it
     } else {
         move_world({}, 0.0f);
     }
     hold(block_, t < guard_time);
+    if (trace_ && world.time().frame_count() % 10 == 0)
+        engine::log_info("bot trace: fights {} at {:.2f} m, {:.0f} degrees off, striking {}", nearest->name(), best, off,
+                         striking);
     if (striking && now - last_attack_ >= attack_interval - 1e-3) {
         tap(attack_);
         last_attack_ = now;

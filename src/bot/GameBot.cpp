@@ -131,7 +131,11 @@ void GameBot::begin_run(engine::World& world) {
     guards_.clear();
     for (DoneEnemyAI* g : world.find_objects_of_type<DoneEnemyAI>(true)) guards_.emplace_back(g);
     soldiers_.clear();
-    for (engine::NPCDamage* n : world.find_objects_of_type<engine::NPCDamage>(true)) soldiers_.emplace_back(n);
+    soldier_down_.clear();
+    for (engine::NPCDamage* n : world.find_objects_of_type<engine::NPCDamage>(true)) {
+        soldiers_.emplace_back(n);
+        soldier_down_.push_back(n->dead);
+    }
     DestroySlate* slates = nullptr;
     for (DestroySlate* d : world.find_objects_of_type<DestroySlate>(true)) slates = d;
     slate_.reset(slates);
@@ -153,11 +157,13 @@ void GameBot::report_completed(engine::World& world) {
     LevelRecord& r = levels_[static_cast<size_t>(level_)];
     if (r.completed) return;
     r.completed = true;
-    // Guards and soldiers count their kills in the store; the bot counts the brawlers it put down.
+    // Guards count their kills in the store; the bot counts the brawlers and soldiers it put down.
     r.kills += stored(world, "EnemyCount");
     r.head_shots += stored(world, "HeadshootCount");
     for (size_t i = 0; i < brawlers_.size(); ++i)
         if (!brawler_down_[i] && brawlers_[i] && brawlers_[i]->isDead) ++r.kills;
+    for (size_t i = 0; i < soldiers_.size(); ++i)
+        if (!soldier_down_[i] && soldiers_[i] && soldiers_[i]->dead) ++r.kills;
     const double now = world.time().time_seconds();
     engine::log_info(
         "bot: level {} completed at {:.1f} s of game time ({:.1f} s on it): deaths {}, revives {}, kills {}, head "

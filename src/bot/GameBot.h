@@ -33,6 +33,7 @@
 #include "platform/math/Vector3.h"
 
 namespace engine {
+class CharacterDamage;
 class ThirdPersonController;
 class World;
 }  // namespace engine
@@ -40,9 +41,6 @@ class BrawlEnemyScripts;
 class DestroySlate;
 class DoneEnemyAI;
 class LevelManager;
-namespace engine {
-class CharacterDamage;
-}
 
 class GameBot final : public engine::RunDriver {
 public:
@@ -141,6 +139,7 @@ private:
     double foe_since_ = 0.0;
     std::vector<engine::Ref<DoneEnemyAI>> guards_;
     std::vector<engine::Ref<engine::CharacterDamage>> soldiers_;
+    std::vector<bool> soldier_down_;
     engine::Ref<DestroySlate> slate_;
     double panel_seen_at_ = -1.0;
     // First person and the rope.
