@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "ai/DoneEnemyAI.h"
-#include "levels/DestroySlate.h"
-#include "platform/kits/first_person/CharacterDamage.h"
 #include "bot/GameBot.h"
 #include "firearms/WeaponBehavior.h"
 #include "gamestate/GameConstants.h"
 #include "gamestate/LevelManager.h"
+#include "levels/DestroySlate.h"
 #include "levels/L6Script.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/kits/first_person/CharacterDamage.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/first_person/PlayerWeaponsComponent.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
@@ -112,8 +112,7 @@ bool GameBot::shoot_nearby(engine::World& world) {
     for (const auto& g : guards_)
         // A guard whose health is spent still stands until the next hit; the one whom bullets do not hurt is the
         // slate's business.
-        if (g && g->isdead == 0 && g->game_object().active_in_hierarchy() &&
-            !g->game_object().compare_tag("Ninja"))
+        if (g && g->isdead == 0 && g->game_object().active_in_hierarchy() && !g->game_object().compare_tag("Ninja"))
             consider(g->transform());
     for (const auto& n : soldiers_)
         if (n && !n->dead && n->hitPoints > 0.0f && n->game_object().active_in_hierarchy()) consider(n->transform());
@@ -125,8 +124,8 @@ bool GameBot::shoot_nearby(engine::World& world) {
     input_->set_virtual_axis(vertical_, 0.0f);
     fire_at(world, best->position() + Vector3{0, aim_height, 0});
     if (trace_ && world.time().frame_count() % 15 == 0)
-        engine::log_info("bot trace: aims at {} ({:.1f} m), {:.1f} degrees off", best->game_object().name(), best_distance,
-                         aim_error_);
+        engine::log_info("bot trace: aims at {} ({:.1f} m), {:.1f} degrees off", best->game_object().name(),
+                         best_distance, aim_error_);
     return true;
 }
 

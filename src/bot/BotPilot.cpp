@@ -7,8 +7,8 @@
 #include "gamestate/LevelManager.h"
 #include "melee/BrawlEnemyScripts.h"
 #include "platform/core/Log.h"
-#include "platform/kits/first_person/CharacterDamage.h"
 #include "platform/core/World.h"
+#include "platform/kits/first_person/CharacterDamage.h"
 #include "platform/kits/third_person/ThirdPersonCamera.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/nav/NavMesh.h"
@@ -25,7 +25,7 @@ float flat_distance(const Vector3& a, const Vector3& b) { return flat(a - b).mag
 
 /// A fight's rhythm: her guard up for the first blows, a combo of three presses this far apart, a breath.
 constexpr double guard_time = 1.2;
-constexpr double attack_interval = 0.4;
+constexpr double attack_interval = 0.3;
 constexpr double rest_time = 0.4;
 /// Within this she strikes a brawler rather than going to it.
 constexpr float striking_distance = 1.5f;
@@ -246,8 +246,8 @@ bool GameBot::fight_nearby(engine::World& world, float range) {
     }
     hold(block_, t < guard_time);
     if (trace_ && world.time().frame_count() % 10 == 0)
-        engine::log_info("bot trace: fights {} at {:.2f} m, {:.0f} degrees off, striking {}", nearest->name(), best, off,
-                         striking);
+        engine::log_info("bot trace: fights {} at {:.2f} m, {:.0f} degrees off, striking {}", nearest->name(), best,
+                         off, striking);
     if (striking && now - last_attack_ >= attack_interval - 1e-3) {
         tap(attack_);
         last_attack_ = now;
@@ -278,7 +278,8 @@ void GameBot::steer_to(engine::World& world, const Vector3& target, float speed)
         return;
     }
     const Vector3 her = kit_->transform().position();
-    Vector3 direction = flat((clear_way(world, her, target) ? target : next_corner(world, her, target)) - her).normalized();
+    Vector3 direction =
+        flat((clear_way(world, her, target) ? target : next_corner(world, her, target)) - her).normalized();
     if (stuck(world, target)) {
         // Round whatever holds her: a hop and a step to one side, then the other.
         const Vector3 side = Vector3::cross(Vector3::up(), direction) * (unstick_tries_ % 2 == 0 ? 1.0f : -1.0f);

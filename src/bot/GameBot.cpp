@@ -4,15 +4,15 @@
 #include <cstdlib>
 
 #include "ai/DoneEnemyAI.h"
-#include "levels/DestroySlate.h"
-#include "platform/kits/first_person/NPCDamage.h"
 #include "gamestate/GameConstants.h"
 #include "gamestate/LevelManager.h"
+#include "levels/DestroySlate.h"
 #include "melee/BrawlEnemyScripts.h"
 #include "platform/app/PrefsSystem.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/kits/first_person/NPCDamage.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -195,7 +195,16 @@ void GameBot::end_panel(engine::World& world) {
             fail("the last level completed with the stored levelNo at " + std::to_string(stored_level));
             return;
         }
-        engine::log_info("bot: the story is complete: stored levelNo {}", stored_level);
+        // Once, at the end: the panel the player is left with.
+        const engine::GameObject* button = world.find("ContinueButton");
+        if (button && button->active_in_hierarchy()) {
+            fail("the last level's completion panel offers a continue button");
+            return;
+        }
+        engine::log_info(
+            "bot: the story is complete: level 6 completed, stored levelNo {}, the final completion "
+            "shown without a continue button",
+            stored_level);
         finished_ = true;
         return;
     }

@@ -14,7 +14,8 @@
 //        head shots 1, earnings 65
 //
 // With GS_BOT_TRACE set in the environment it also says twice a second where she is and where she
-// is going. At the end it prints "bot: the story is complete: stored levelNo 6", or, when a level takes more than
+// is going. At the end it prints "bot: the story is complete: level 6 completed, stored levelNo 6, the final
+// completion shown without a continue button", or, when a level takes more than
 // ten minutes of game time, "bot: level N was not completed within 10 minutes of game time" and
 // the run ends with exit_run_failed.
 #pragma once

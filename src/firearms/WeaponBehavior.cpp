@@ -46,7 +46,8 @@ void WeaponBehavior::GatherReferences() {
     // The camera the weapon hangs under is the one it shoots from: where the heroine's camera is the main one too,
     // the first question is which camera holds the weapon, not which came first.
     engine::Camera* main = nullptr;
-    for (engine::Transform* t = transform().parent(); t && !main; t = t->parent()) main = t->game_object().get<engine::Camera>();
+    for (engine::Transform* t = transform().parent(); t && !main; t = t->parent())
+        main = t->game_object().get<engine::Camera>();
     if (!main) main = engine::Camera::main(world());
     if (main) {
         mainCamTransform = &main->transform();
