@@ -55,6 +55,7 @@ void HUDController::EnableSprite(const std::string& promptText) {
         interactableText->set_enabled(true);
         interactableText->set_text(promptText);
     }
+    if (actionButton) actionButton->set_active(true);
 }
 
 void HUDController::DisableSprite() {
@@ -64,6 +65,7 @@ void HUDController::DisableSprite() {
         interactableText->set_enabled(false);
         interactableText->text.clear();
     }
+    if (actionButton) actionButton->set_active(false);
 }
 
 void HUDController::FadeText(const std::string& textToFade, float textTime, float fadeTime) {
@@ -112,6 +114,7 @@ void HUDController::reflect(engine::Registry<HUDController>& r) {
         .field("showInteractiveText", &HUDController::showInteractiveText)
         .field("interactableText", &HUDController::interactableText)
         .field("interactableIcon", &HUDController::interactableIcon)
+        .field("actionButton", &HUDController::actionButton)
         .field("joystickButton", &HUDController::joystickButton)
         .field("keyboardButton", &HUDController::keyboardButton)
         .field("controllerInput", &HUDController::controllerInput)

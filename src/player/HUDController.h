@@ -1,7 +1,7 @@
 // The heads-up display of the third-person stretches: health and stamina sliders and the damage
-// flash (driven by the controller kit through its base, ThirdPersonHud), the interaction prompt,
-// a message line that fades in, stays and fades out ("You are Dead!"), and the controls help
-// image, which it keeps hidden.
+// flash (driven by the controller kit through its base, ThirdPersonHud), the interaction prompt
+// with the touch controls' action button, a message line that fades in, stays and fades out
+// ("You are Dead!"), and the controls help image, which it keeps hidden.
 #pragma once
 
 #include <string>
@@ -26,6 +26,9 @@ public:
     bool showInteractiveText = true;
     engine::Ref<engine::Text> interactableText;
     engine::Ref<engine::Image> interactableIcon;
+    /// The touch controls' interact button: up only while a prompt is, so that on a touch screen
+    /// she climbs, vaults, snaps a neck or picks an item up the way the prompt offers.
+    engine::Ref<engine::GameObject> actionButton;
     /// Prompt icons for gamepad and keyboard input.
     engine::AssetRef<engine::Sprite> joystickButton;
     engine::AssetRef<engine::Sprite> keyboardButton;

@@ -21,8 +21,10 @@ struct HudRig {
     engine::Text* message = nullptr;
     engine::Text* prompt = nullptr;
     engine::Image* icon = nullptr;
+    engine::GameObject* actionButton = nullptr;
 
-    /// A HUD with a message line whose own colour is `colour`, a prompt and its icon.
+    /// A HUD with a message line whose own colour is `colour`, a prompt, its icon and the touch
+    /// controls' action button.
     explicit HudRig(engine::Color colour = {1.0f, 1.0f, 1.0f, 1.0f}, bool withMessage = true) {
         register_player_types();
         hud = &w.create("HUD").add<HUDController>();
@@ -35,6 +37,8 @@ struct HudRig {
         icon = &w.create("PromptIcon").add<engine::Image>();
         hud->interactableText = *prompt;
         hud->interactableIcon = *icon;
+        actionButton = &w.create("Action Button");
+        hud->actionButton = *actionButton;
         step();
     }
     void step(int frames = 1) { w.step(frames, kFrame); }
@@ -114,6 +118,7 @@ TEST_P(HUDPrompt, ShowsTheTextWithTheIconOfTheInputAndHidesAgain) {
     rig.hud->keyboardButton = keys;
     rig.hud->controllerInput = GetParam().controllerInput;
     EXPECT_FALSE(rig.prompt->enabled());  // hidden before the first frame
+    EXPECT_FALSE(rig.actionButton->active_self());
 
     rig.hud->EnableSprite("Jump Over");
     EXPECT_TRUE(rig.hud->showInteractiveText);
@@ -121,11 +126,13 @@ TEST_P(HUDPrompt, ShowsTheTextWithTheIconOfTheInputAndHidesAgain) {
     EXPECT_TRUE(rig.icon->enabled());
     EXPECT_EQ(rig.prompt->text, "Jump Over");
     EXPECT_EQ(rig.icon->sprite, GetParam().gamepadIcon ? pad : keys);
+    EXPECT_TRUE(rig.actionButton->active_self());
 
     rig.hud->DisableSprite();
     EXPECT_FALSE(rig.hud->showInteractiveText);
     EXPECT_FALSE(rig.prompt->enabled());
     EXPECT_FALSE(rig.icon->enabled());
+    EXPECT_FALSE(rig.actionButton->active_self());
     EXPECT_EQ(rig.prompt->text, "");
 }
 

@@ -27,6 +27,9 @@ void VirtualButton::on_create() {
 }
 
 void VirtualButton::on_disable() {
+    // Only a press of its own: a button hidden while the key or a script holds the same name
+    // leaves that hold alone.
+    if (held_ == 0) return;
     held_ = 0;
     publish(false);
 }

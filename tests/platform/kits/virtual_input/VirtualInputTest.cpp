@@ -220,6 +220,14 @@ TEST_F(VirtualInputTest, DisabledButtonReleasesItsName) {
     jump.set_enabled(false);
     w.step();
     EXPECT_FALSE(reader->jump_held);
+
+    // Hidden while something else holds the name (a key, a run script), it lets that hold be.
+    jump.set_enabled(true);
+    input->set_virtual_button("X", true);
+    w.step();
+    jump.game_object().set_active(false);
+    w.step();
+    EXPECT_TRUE(reader->jump_held);
 }
 
 TEST_F(VirtualInputTest, TouchpadTurnsThisFramesDragIntoTheLookAxes) {
