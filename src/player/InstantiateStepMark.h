@@ -1,6 +1,7 @@
-// On a footstep's particle: when told "StepMark" with the foot, it finds the ground under the
-// foot and leaves a step mark there, turned to lie on the ground the way the foot stood, for
-// timeToDestroy seconds. Over empty space nothing happens.
+// On a footstep's particle: when told "StepMark" with the foot, it finds the ground straight
+// under the foot and leaves a step mark there for timeToDestroy seconds, lying flat on the ground
+// with its toe the way the foot pointed (the foot's tilt in the stride does not tilt the mark).
+// Over empty space nothing happens.
 #pragma once
 
 #include <cstdint>

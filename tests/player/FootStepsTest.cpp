@@ -180,29 +180,52 @@ TEST(InstantiateStepMark, OverEmptySpaceNothingIsPlaced) {
     EXPECT_EQ(particle.transform().position(), (Vector3{0.0f, 5.0f, 0.0f}));
 }
 
-TEST(InstantiateStepMark, TheMarkLiesOnASlopeTheWayTheFootStood) {
+struct LyingCase {
+    const char* name;
+    Vector3 ground;  // the ground's Euler angles
+    Vector3 foot;    // the foot's, in the stride
+    Vector3 toe;     // where the mark's toe points across the ground, level
+};
+
+class StepMarkLying : public ::testing::TestWithParam<LyingCase> {};
+
+TEST_P(StepMarkLying, FlatOnTheGroundUnderTheFootTurnedByItsHeadingOnly) {
+    const LyingCase& c = GetParam();
     StepRig rig;
     rig.w.add_prefab("Print", R"({"objects": [{"id": "print", "name": "Print"}]})");
     std::string error;
-    engine::GameObject& ramp = rig.w.create("Ramp");
-    ramp.transform().set_euler_angles({20.0f, 0.0f, 0.0f});
-    ramp.add<engine::BoxCollider>().size = {10.0f, 0.2f, 10.0f};
+    engine::GameObject& ground = rig.w.create("Ground");
+    ground.transform().set_euler_angles(c.ground);
+    ground.add<engine::BoxCollider>().size = {10.0f, 0.2f, 10.0f};
     auto& particle = rig.w.create("Particle").add<InstantiateStepMark>();
     particle.stepMark = rig.w.assets().prefab("Print", error);
     particle.timeToDestroy = 1.0f;
-    particle.transform().set_position({0.0f, 0.3f, 0.0f});
-    rig.foot->transform().set_euler_angles({0.0f, 90.0f, 0.0f});
+    particle.transform().set_position({0.3f, 0.3f, 0.2f});
+    rig.foot->transform().set_euler_angles(c.foot);
 
     particle.StepMark(rig.foot->transform());
     engine::GameObject* print = rig.w->find("Print");
     ASSERT_NE(print, nullptr);
-    const Vector3 normal = ramp.transform().up();
-    EXPECT_NEAR(Vector3::angle(print->transform().up(), normal), 0.0f, 0.05f);
-    // Still pointing where the foot pointed, as far as the slope lets it.
-    EXPECT_GT(Vector3::dot(print->transform().forward(), Vector3::right()), 0.9f);
+    const engine::Transform& mark = print->transform();
+    // Straight under the particle, on the ground's face.
+    EXPECT_NEAR(mark.position().x, 0.3f, 0.02f);
+    EXPECT_NEAR(mark.position().z, 0.2f, 0.02f);
+    EXPECT_NEAR(Vector3::angle(mark.up(), ground.transform().up()), 0.0f, 0.1f);
+    Vector3 toe = mark.forward();
+    toe.y = 0.0f;
+    EXPECT_NEAR(Vector3::angle(toe, c.toe), 0.0f, 0.5f);
     rig.w.step_seconds(1.1f);
     EXPECT_EQ(rig.w->find("Print"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepMarkLying,
+                         ::testing::Values(LyingCase{"LevelFoot", {}, {0, 90, 0}, Vector3::right()},
+                                           LyingCase{"ToesDownOffTheHeel", {}, {35, 90, 0}, Vector3::right()},
+                                           LyingCase{"HeelDownRolledOut", {}, {-25, 45, 20}, Vector3{1, 0, 1}},
+                                           LyingCase{"ToesStraightDown", {}, {90, 0, 0}, Vector3::forward()},
+                                           LyingCase{"AcrossASlope", {20, 0, 0}, {0, 90, 0}, Vector3::right()},
+                                           LyingCase{"UpASlopeToesDown", {-15, 0, 0}, {30, 0, 0}, Vector3::forward()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the foot ----------------------------------------------------------------------------------
 
