@@ -36,15 +36,15 @@ void InstantiateStepMark::StepMark(const engine::Ref<engine::Transform>& _transf
     // cast slanted and print a slanted mark off to one side.
     const engine::Vector3 from = transform().position() + engine::Vector3::up() * kRayLift;
     auto hit = physics->raycast(from, engine::Vector3::down(), kRayLength, stepLayer);
+    // The particle lasts as long as a mark, whether it becomes one, places one or finds no ground.
+    world().destroy(game_object(), timeToDestroy);
     if (!hit) return;
     const engine::Quaternion rotation = lying_on(hit->normal, heading_of(*_transform));
-    engine::GameObject* mark = nullptr;
-    if (stepMark) {
-        mark = engine::instantiate(world(), *stepMark, hit->point, rotation);
-    } else {
-        mark = &game_object();
+    if (!stepMark) {
         transform().set_position(hit->point);
         transform().set_rotation(rotation);
+        return;
     }
-    if (mark) world().destroy(*mark, timeToDestroy);
+    if (engine::GameObject* mark = engine::instantiate(world(), *stepMark, hit->point, rotation))
+        world().destroy(*mark, timeToDestroy);
 }

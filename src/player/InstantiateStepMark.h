@@ -1,7 +1,8 @@
 // On a footstep's particle: when told "StepMark" with the foot, it finds the ground straight
 // under the foot and leaves a step mark there for timeToDestroy seconds, lying flat on the ground
 // with its toe the way the foot pointed (the foot's tilt in the stride does not tilt the mark).
-// Over empty space nothing happens.
+// Over empty space no mark is placed. The particle itself lasts timeToDestroy seconds in every
+// case, like the mark: placed by every footstep, it must not pile up.
 #pragma once
 
 #include <cstdint>

@@ -167,17 +167,20 @@ TEST(AudioSurfaceStep, TheParticleIsPlacedAtTheFootAndToldStepMark) {
 
 // --- the step mark ------------------------------------------------------------------------------
 
-TEST(InstantiateStepMark, OverEmptySpaceNothingIsPlaced) {
+TEST(InstantiateStepMark, OverEmptySpaceNothingIsPlacedAndTheParticleStillGoes) {
     StepRig rig;
     rig.w.add_prefab("Print", R"({"objects": [{"id": "print", "name": "Print"}]})");
     std::string error;
     auto& particle = rig.w.create("Particle").add<InstantiateStepMark>();
     particle.stepMark = rig.w.assets().prefab("Print", error);
+    particle.timeToDestroy = 0.5f;
     particle.transform().set_position({0.0f, 5.0f, 0.0f});
     particle.StepMark(rig.foot->transform());
     rig.w.step();
     EXPECT_EQ(rig.w->find("Print"), nullptr);
     EXPECT_EQ(particle.transform().position(), (Vector3{0.0f, 5.0f, 0.0f}));
+    rig.w.step_seconds(0.6f);
+    EXPECT_EQ(rig.w->find("Particle"), nullptr);
 }
 
 struct LyingCase {
@@ -214,8 +217,10 @@ TEST_P(StepMarkLying, FlatOnTheGroundUnderTheFootTurnedByItsHeadingOnly) {
     Vector3 toe = mark.forward();
     toe.y = 0.0f;
     EXPECT_NEAR(Vector3::angle(toe, c.toe), 0.0f, 0.5f);
+    // The particle that placed it lasts no longer than the mark.
     rig.w.step_seconds(1.1f);
     EXPECT_EQ(rig.w->find("Print"), nullptr);
+    EXPECT_EQ(rig.w->find("Particle"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StepMarkLying,
