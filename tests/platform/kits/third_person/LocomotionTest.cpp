@@ -156,6 +156,29 @@ TEST_F(KitTest, AJumpRisesByItsForceCarriesHerForwardAndLands) {
     EXPECT_EQ(w.log().count("Heroine: Jump finished"), 1);
 }
 
+class AirControlTest : public KitTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AirControlTest, TheStickSteersAJumpOnlyWithAirControl) {
+    floor();
+    ThirdPersonController& kit = heroine();
+    kit.actionsController.Jump.jumpAirControl = GetParam();
+    kit.actionsController.Jump.jumpForward = 0.0f;
+    steps(5);
+    press("X");  // straight up from a stand
+    steps(2);
+    ASSERT_FALSE(kit.is_grounded);
+    stick(1.0f, 0.0f);
+    for (int i = 0; i < 100 && !kit.is_grounded; ++i) steps();
+    stick(0.0f, 0.0f);
+    EXPECT_TRUE(kit.is_grounded);
+    if (GetParam())
+        EXPECT_GT(kit.transform().position().x, 0.3f) << "steered to the side in the air";
+    else
+        EXPECT_NEAR(kit.transform().position().x, 0.0f, 0.01f) << "landed where she took off";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AirControlTest, ::testing::Bool());
+
 TEST_F(KitTest, ARollCarriesHerAheadLowEnoughForACrouchAndEnds) {
     floor();
     ThirdPersonController& kit = heroine();
