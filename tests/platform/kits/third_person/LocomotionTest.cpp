@@ -156,6 +156,34 @@ TEST_F(KitTest, AJumpRisesByItsForceCarriesHerForwardAndLands) {
     EXPECT_EQ(w.log().count("Heroine: Jump finished"), 1);
 }
 
+struct RecoveryCase {
+    const char* name;
+    const char* button;
+    float delay;  // the action record's recoveryDelay
+};
+
+class RecoveryTest : public KitTest, public ::testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(RecoveryTest, StaminaComesBackOnlyAfterTheActionsRecoveryDelay) {
+    const RecoveryCase& c = GetParam();
+    floor();
+    ThirdPersonController& kit = heroine();
+    kit.actionsController.Jump.recoveryDelay = kit.actionsController.Roll.recoveryDelay = c.delay;
+    steps(5);
+    press(c.button);
+    const float left = kit.current_stamina;
+    ASSERT_LT(left, kit.max_stamina);
+    seconds(c.delay - 0.1f);
+    EXPECT_EQ(kit.current_stamina, left) << "still within the delay";
+    seconds(0.4f);
+    EXPECT_GT(kit.current_stamina, left) << "recovering after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, RecoveryTest,
+                         ::testing::Values(RecoveryCase{"Jump", "X", 1.0f}, RecoveryCase{"Roll", "B", 2.0f},
+                                           RecoveryCase{"LongRoll", "B", 3.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class AirControlTest : public KitTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(AirControlTest, TheStickSteersAJumpOnlyWithAirControl) {
