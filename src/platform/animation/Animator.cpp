@@ -207,6 +207,13 @@ bool Animator::has_parameter(int id) const {
     return bound_ && bound_->find_parameter(id) >= 0;
 }
 
+void Animator::reset_triggers() {
+    sync_binding();
+    if (!bound_) return;
+    for (size_t i = 0; i < params_.size() && i < bound_->parameters.size(); ++i)
+        if (bound_->parameters[i].type == AnimatorParameterType::trigger) params_[i].b = false;
+}
+
 void Animator::set_float(int id, float value, std::string_view name) {
     if (Parameter* p = parameter(id, name, AnimatorParameterType::floating, false)) p->f = value;
 }

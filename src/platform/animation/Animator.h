@@ -32,7 +32,8 @@
 // weighted by the transition's progress) samples its bone clip or blend of clips; the base
 // layer poses every bone (bones its clips leave alone stand at rest), and each layer above with
 // a weight over 0 blends its own clips' bones (within its mask) over what is below by its weight.
-// The bones' local poses are written at once, so hit volumes on hands and feet follow headless.
+// The bones' local poses are written at once, so hit volumes on hands and feet follow headless
+// (during a blend_from_current_pose, eased from the pose they stood in toward the clips' pose).
 // Then the base layer's root motion (blended over a transition; a state that does not loop stops
 // moving once its normalised time reaches 1) becomes delta_position() / delta_rotation(). A move
 // handler (set_move_handler, the game's "on animator move") receives it when one is set;
@@ -109,6 +110,9 @@ public:
     void reset_trigger(int id) { set_bool(id, false, {}, true); }
     /// True when the bound controller has a parameter with this id.
     bool has_parameter(int id) const;
+    /// Resets every trigger: state changes asked for while they could not happen (the animator
+    /// off under a ragdoll) that no longer apply.
+    void reset_triggers();
 
     // --- states ------------------------------------------------------------------------------
     int layer_count() const { return static_cast<int>(layers_.size()); }
@@ -182,6 +186,13 @@ public:
     /// The rest pose of a bone the clips move (its local pose when the animator first posed it);
     /// false when the controller's clips do not move a bone of that name.
     bool bone_rest_pose(std::string_view name, Vector3& local_position, Quaternion& local_rotation) const;
+    /// Blends the bones from the pose they stand in when the next update starts (put there by
+    /// something else: a ragdoll's last pose) into what the clips say, over `seconds` of the
+    /// animator's time, easing in and out, instead of snapping to the clips at once. A second
+    /// call starts over from the pose of that moment; 0 seconds ends a blend under way.
+    void blend_from_current_pose(float seconds);
+    /// Seconds left of such a blend (0 when none is under way).
+    float pose_blend_left() const { return pose_blend_seconds_ - pose_blend_elapsed_; }
     /// Starts over: parameters at their defaults, layers back to their default states (entered at
     /// the next update, without exit calls for the states left), layer weights as in the data,
     /// fresh state behaviours, bones looked up again. Called during an update, it waits for the
@@ -299,6 +310,12 @@ private:
     std::vector<Quaternion> pose_rotation_;
     std::vector<Vector3> pose_position_;
     LayerPose layer_pose_;
+    // A blend from a pose of the bones' own into the clips' (blend_from_current_pose).
+    bool pose_blend_capture_ = false;
+    float pose_blend_seconds_ = 0.0f;
+    float pose_blend_elapsed_ = 0.0f;
+    std::vector<Quaternion> pose_blend_rotation_;
+    std::vector<Vector3> pose_blend_position_;
     mutable std::vector<uint64_t> reported_;
 
     Vector3 delta_position_;

@@ -205,12 +205,37 @@ void Animator::apply_pose() {
             }
         }
     }
+    if (pose_blend_capture_) {
+        pose_blend_capture_ = false;
+        pose_blend_rotation_.resize(n);
+        pose_blend_position_.resize(n);
+        for (size_t b = 0; b < n; ++b)
+            if (const Transform* t = pose_bones_[b].transform.get()) {
+                pose_blend_rotation_[b] = t->local_rotation();
+                pose_blend_position_[b] = t->local_position();
+            }
+    }
+    const bool blending = pose_blend_elapsed_ < pose_blend_seconds_;
+    const float share = blending ? mathf::smooth_step(0.0f, 1.0f, pose_blend_elapsed_ / pose_blend_seconds_) : 1.0f;
     for (size_t b = 0; b < n; ++b) {
         Transform* t = pose_bones_[b].transform.get();
         if (!t) continue;
-        t->set_local_rotation(pose_bones_[b].rest_rotation * pose_rotation_[b]);
-        t->set_local_position(pose_bones_[b].rest_position + pose_position_[b]);
+        const Quaternion rotation = pose_bones_[b].rest_rotation * pose_rotation_[b];
+        const Vector3 position = pose_bones_[b].rest_position + pose_position_[b];
+        if (!blending) {
+            t->set_local_rotation(rotation);
+            t->set_local_position(position);
+            continue;
+        }
+        t->set_local_rotation(Quaternion::slerp(pose_blend_rotation_[b], rotation, share));
+        t->set_local_position(Vector3::lerp(pose_blend_position_[b], position, share));
     }
+}
+
+void Animator::blend_from_current_pose(float seconds) {
+    pose_blend_elapsed_ = 0.0f;
+    pose_blend_seconds_ = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+    pose_blend_capture_ = pose_blend_seconds_ > 0.0f;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The animator's update: the steps listed in Animator.h, for each layer in turn, then the base
 // layer's root motion.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animation/Animator.h"
@@ -49,6 +50,8 @@ void Animator::update(float delta_time) {
     for (int li = 0; li < layer_count(); ++li) step_layer(li, dt);
     compute_root_motion(base_advanced_ ? dt : 0.0f, delta_time);
     apply_pose();
+    if (pose_blend_elapsed_ < pose_blend_seconds_)
+        pose_blend_elapsed_ = std::min(pose_blend_elapsed_ + dt, pose_blend_seconds_);
     updating_ = false;
 
     if (move_handler_) {

@@ -91,6 +91,42 @@ TEST_F(BonePoseTest, ATransitionBlendsTheTwoClipsByItsProgress) {
     EXPECT_NEAR(hips_->local_position().y, 1.0f, 1e-5f);
 }
 
+TEST_F(BonePoseTest, ABlendFromTheBonesOwnPoseEasesIntoTheClipsWithoutASnap) {
+    Animator& a = character();
+    frames(2);
+    // Something else (a ragdoll) leaves the bones in a pose of its own, then the clips take over.
+    const Quaternion lying = Quaternion::euler(0, 0, 80);
+    const Vector3 low{0.4f, 0.2f, 0.0f};
+    upper_->set_local_rotation(lying);
+    hips_->set_local_position(low);
+    a.play("Raise");
+    a.blend_from_current_pose(0.5f);  // four updates of 1/8 s
+    frames(1);
+    EXPECT_THAT(upper_->local_rotation(), SameRotation(lying));
+    EXPECT_EQ(hips_->local_position(), low);
+    frames(1);  // a quarter of the way in time, eased: well short of a quarter of the way
+    const Quaternion raised = rest_upper() * Quaternion::euler(-90, 0, 0);
+    const float first = Quaternion::angle(upper_->local_rotation(), lying);
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, Quaternion::angle(lying, raised) * 0.25f);
+    frames(1);  // half way
+    EXPECT_THAT(upper_->local_rotation(), SameRotation(Quaternion::slerp(lying, raised, 0.5f)));
+    EXPECT_NEAR(hips_->local_position().x, 0.2f, 1e-5f);
+    EXPECT_NEAR(hips_->local_position().y, 0.6f, 1e-5f);
+    EXPECT_FLOAT_EQ(a.pose_blend_left(), 0.125f);
+    frames(2);
+    EXPECT_THAT(upper_->local_rotation(), SameRotation(raised));
+    EXPECT_EQ(hips_->local_position(), (Vector3{0, 1, 0}));
+    EXPECT_FLOAT_EQ(a.pose_blend_left(), 0.0f);
+
+    // No time at all ends a blend under way: the clips' pose at the next update.
+    upper_->set_local_rotation(lying);
+    a.blend_from_current_pose(0.5f);
+    a.blend_from_current_pose(0.0f);
+    frames(1);
+    EXPECT_THAT(upper_->local_rotation(), SameRotation(raised));
+}
+
 TEST_F(BonePoseTest, ALayerPosesOnlyTheBonesOfItsMaskByItsWeight) {
     Animator& a = character();
     a.set_layer_weight(1, 0.5f);

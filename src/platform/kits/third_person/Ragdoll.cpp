@@ -25,6 +25,8 @@ constexpr const char* get_up_back = "GetUp.Back";
 constexpr const char* get_up_front = "GetUp.Front";
 /// Seconds a get-up takes at most when the animator has no get-up state to follow.
 constexpr float get_up_seconds = 1.7f;
+/// InterpolatedMotion's: draw her where she stands, with no sweep from where she was.
+const MessageName snap_message("Snap");
 
 }  // namespace
 
@@ -33,6 +35,7 @@ void Ragdoll::reflect(Registry<Ragdoll>& r) {
         .field("restSeconds", &Ragdoll::restSeconds)
         .field("getUpDelay", &Ragdoll::getUpDelay)
         .field("hitPush", &Ragdoll::hitPush)
+        .field("getUpBlend", &Ragdoll::getUpBlend)
         .op("ActivateRagdoll", &Ragdoll::ActivateRagdoll)
         .op("TakeDamage", &Ragdoll::TakeDamage);
 }
@@ -177,13 +180,15 @@ void Ragdoll::fall() {
 
 void Ragdoll::follow_bodies() {
     // Parents first (the figure's order): each bone takes its body's pose in the world.
-    for (Part& p : parts_) {
-        if (!p.body || !p.bone_transform) continue;
-        const Transform& b = p.body_object->transform();
-        const Quaternion r = b.rotation();
-        p.bone_transform->set_rotation(r);
-        p.bone_transform->set_position(b.position() - r * p.center);
-    }
+    for (Part& p : parts_)
+        if (p.body && p.bone_transform) pose_at_body(p);
+}
+
+void Ragdoll::pose_at_body(Part& p) {
+    const Transform& b = p.body_object->transform();
+    const Quaternion r = b.rotation();
+    p.bone_transform->set_rotation(r);
+    p.bone_transform->set_position(b.position() - r * p.center);
 }
 
 void Ragdoll::end_bodies() {
@@ -277,10 +282,28 @@ void Ragdoll::get_up() {
     transform().set_rotation(Quaternion::look_rotation(facing.normalized()));
     if (figure_) figure_->reset_pose();
     if (animator_) {
+        // The bones the animator poses stay where the bodies left them, and the animator eases
+        // them from there into the get-up clip rather than snapping to its first frame.
+        const bool blend = getUpBlend > 0.0f;
+        if (blend) {
+            Vector3 rest_position;
+            Quaternion rest_rotation;
+            for (Part& p : parts_)
+                if (p.body_object && p.bone_transform &&
+                    animator_->bone_rest_pose(p.bone, rest_position, rest_rotation))
+                    pose_at_body(p);
+        }
         animator_->set_enabled(true);
+        // A blow that knocked her down asked for a hit reaction the animator never played; it
+        // would cut the get-up short.
+        animator_->reset_triggers();
         const int state = Animator::string_to_hash(face_up ? get_up_back : get_up_front);
         if (animator_->has_state(0, state)) animator_->play(state, 0, 0.0f);
+        animator_->blend_from_current_pose(blend ? getUpBlend : 0.0f);
     }
+    // Her root has jumped to her hips while the bones stayed put: drawn between steps, the two
+    // would sweep apart for a step.
+    game_object().send_message(snap_message, Required::no);
     if (character_) character_->RagdollGettingUp();
     phase_ = Phase::getting_up;
     get_up_for_ = 0.0f;

@@ -11,7 +11,8 @@
 // Once every body has slowed below `restSpeed` for `restSeconds` the ragdoll is at rest. A living
 // character then gets up after `getUpDelay`: it stands where its hips lie, facing along its body,
 // the bodies go, the animator comes back and plays "GetUp.Back" or "GetUp.Front" (lying face up or
-// down), and the character is told RagdollGettingUp(); when the get-up state has played,
+// down), easing the bones over `getUpBlend` seconds from the pose the ragdoll left them in into
+// the clip, and the character is told RagdollGettingUp(); when the get-up state has played,
 // ResetRagdoll(). A dead character stays down until reset() (a revive) puts its bones back.
 //
 // Log lines: "<name>: ragdoll", "<name>: ragdoll at rest", "<name>: getting up", "<name>: standing".
@@ -42,6 +43,8 @@ public:
     float getUpDelay = 1.0f;
     /// Metres per second the bodies are thrown with, away from the attacker.
     float hitPush = 2.5f;
+    /// Seconds the bones take from where they lay into the get-up clip (0: they snap to it).
+    float getUpBlend = 0.3f;
 
     enum class Phase { off, falling, resting, getting_up };
     Phase phase() const { return phase_; }
@@ -76,6 +79,8 @@ private:
     void build_parts();
     void fall();
     void follow_bodies();
+    /// The part's bone takes its body's pose in the world.
+    void pose_at_body(Part& p);
     void get_up();
     void end_bodies();
 

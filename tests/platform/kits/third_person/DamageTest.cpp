@@ -138,6 +138,57 @@ TEST_F(KitTest, ARagdollFallsComesToRestAndGetsUpWhileSheLives) {
     EXPECT_GT(kit.velocity().magnitude(), 3.0f);
 }
 
+// Getting up: the bones start from where the ragdoll left them and ease into the get-up clip for
+// how she lies, knocked down from the front (onto her back) or from behind (onto her front), and
+// the clip plays through.
+struct GetUpCase {
+    const char* name;
+    Vector3 attacker;
+    const char* clip;
+};
+
+struct GettingUp : KitTest, ::testing::WithParamInterface<GetUpCase> {};
+
+TEST_P(GettingUp, StartsFromTheRagdollsLastPoseInTheClipOfHowSheLies) {
+    floor();
+    ThirdPersonController& kit = heroine({}, true);
+    auto* figure = kit.game_object().get<HumanoidFigure>();
+    auto* ragdoll = kit.game_object().get<Ragdoll>();
+    auto* animator = kit.game_object().get<Animator>();
+    GameObject& attacker = w.create("Attacker");
+    attacker.transform().set_position(GetParam().attacker);
+    steps(5);
+    kit.game_object().send_message("TakeDamage", blow(10, &attacker.transform(), Damage::hard, true));
+
+    const char* bones[] = {"Hips", "Head", "LeftHand", "RightHand", "LeftFoot", "RightFoot"};
+    Vector3 lying[std::size(bones)];
+    for (int i = 0; i < 600 && ragdoll->phase() != Ragdoll::Phase::getting_up; ++i) {
+        for (size_t b = 0; b < std::size(bones); ++b) lying[b] = figure->bone(bones[b])->position();
+        steps();
+    }
+    ASSERT_EQ(ragdoll->phase(), Ragdoll::Phase::getting_up);
+    Vector3 chest_front = figure->bone("Chest")->forward();
+    EXPECT_TRUE(animator->get_current_state_info(0).is_name(GetParam().clip))
+        << "chest front " << chest_front.x << " " << chest_front.y << " " << chest_front.z;
+    for (size_t b = 0; b < std::size(bones); ++b)
+        EXPECT_LT(Vector3::distance(figure->bone(bones[b])->position(), lying[b]), 0.02f) << bones[b];
+
+    // Within the blend the clip takes over, and it plays on: the hit reaction the blow asked for
+    // before she fell does not cut it short. She stands at its end.
+    seconds(ragdoll->getUpBlend);
+    EXPECT_EQ(animator->pose_blend_left(), 0.0f);
+    seconds(0.5f);
+    EXPECT_TRUE(animator->get_current_state_info(0).is_name(GetParam().clip));
+    for (int i = 0; i < 400 && kit.ragdolled(); ++i) steps();
+    EXPECT_FALSE(kit.ragdolled());
+    EXPECT_GT(figure->bone("Hips")->position().y, 0.8f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GettingUp,
+                         ::testing::Values(GetUpCase{"KnockedOntoHerBack", {0, 1, 1}, "GetUp.Back"},
+                                           GetUpCase{"KnockedOntoHerFront", {0, 1, -1}, "GetUp.Front"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(KitTest, ReviveAfterADeathAsARagdollStandsHerUpWhole) {
     floor();
     ThirdPersonController& kit = heroine({}, true);
