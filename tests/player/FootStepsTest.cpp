@@ -287,6 +287,35 @@ INSTANTIATE_TEST_SUITE_P(
         FootCase{"NoRendererNoStep", "Untagged", false, false, 0, StepHandleType::materialName, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- the surface player -------------------------------------------------------------------------
+
+TEST(FootStepSurfacePlayer, TheFirstSurfaceNamedInTheStepPlaysAndAFootTwiceInARowOnce) {
+    engine::testing::TestWorld w;
+    auto stone = std::make_shared<HeardSurface>();
+    stone->TextureOrMaterialNames = {"Stone", "Rock"};
+    auto grass = std::make_shared<HeardSurface>();
+    grass->TextureOrMaterialNames = {"Grass"};
+    auto ground = std::make_shared<HeardSurface>();
+    engine::GameObject& heroine = w.create("Heroine");
+    auto& player = heroine.add<engine::FootStepSurfacePlayer>();
+    player.customSurfaces = {stone, grass};
+    player.defaultSurface = ground;
+    engine::Transform& left = w.create("LeftFoot", &heroine.transform()).transform();
+    engine::Transform& right = w.create("RightFoot", &heroine.transform()).transform();
+    w.step();
+
+    player.StepOnMesh({"RockyStonePath", &left});  // both name stone: the first surface listed
+    player.StepOnMesh({"GrassField", &left});      // the same foot again: not a step
+    player.StepOnMesh({"GrassField", &right});
+    player.StepOnMesh({"grass", &left});  // the names are matched as written
+    player.StepOnTerrain({"", &right});
+    EXPECT_EQ(stone->steps, std::vector<std::string>{"RockyStonePath"});
+    EXPECT_EQ(grass->steps, std::vector<std::string>{"GrassField"});
+    EXPECT_EQ(ground->steps, (std::vector<std::string>{"grass", ""}));
+    EXPECT_EQ(player.current_surface(), ground.get());
+    EXPECT_EQ(w.log().count("footsteps: Heroine on"), 3) << "one line per change of surface";
+}
+
 TEST(FootStepTrigger, AFootWithoutSurfacePlayerSwitchesItselfOff) {
     engine::testing::TestWorld w;
     register_player_types();
