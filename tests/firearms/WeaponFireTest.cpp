@@ -7,7 +7,9 @@
 #include "WeaponRig.h"
 #include "gamestate/GameConstants.h"
 #include "platform/kits/first_person/CharacterDamage.h"
+#include "platform/kits/first_person/ShellEjection.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace firearms_test {
@@ -337,6 +339,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaterShotTest,
                          ::testing::Values(WaterCase{"below the surface", 15.0f, 0, true},
                                            WaterCase{"past the range below the surface", 40.0f, 0, false},
                                            WaterCase{"on the layer water rays leave out", 15.0f, 18, false}));
+
+// --- ejected shells ---------------------------------------------------------------------------------
+
+class ShellTest : public WeaponFireTest {
+protected:
+    ShellTest() {
+        body = &w.create("Shell Body");
+        body->add<engine::PhysicsBody>();
+        body->add<engine::BoxCollider>().size = {0.01f, 0.01f, 0.03f};
+        body->set_active(false);
+        mesh = &w.create("Shell Mesh");
+        mesh->set_active(false);
+        gun.shellTemplateRB = body;
+        gun.shellTemplateMesh = mesh;
+        gun.shellEjectPosition = &w.create("Ejection Port", &gun.transform()).transform();
+        gun.shellDuration = 1;
+    }
+    /// Shells in the world: the physical ones with their component, and the visible ones.
+    std::pair<size_t, size_t> Shells() {
+        size_t meshes = 0;
+        for (engine::GameObject* o : w.world().objects())
+            if (o->name() == "Shell Mesh" && o->active_self()) ++meshes;
+        return {w.world().find_objects_of_type<engine::ShellEjection>().size(), meshes};
+    }
+    engine::GameObject* body = nullptr;
+    engine::GameObject* mesh = nullptr;
+};
+
+TEST_F(ShellTest, EachShotEjectsAShellThatIsGoneAfterItsTime) {
+    rig.start();
+    rig.settle();
+    gun.Fire();
+    rig.step();
+    EXPECT_EQ(Shells(), (std::pair<size_t, size_t>{1, 1}));
+    rig.seconds(0.5f);
+    gun.Fire();
+    rig.step();
+    EXPECT_EQ(Shells(), (std::pair<size_t, size_t>{2, 2}));
+    rig.seconds(0.6f);
+    EXPECT_EQ(Shells(), (std::pair<size_t, size_t>{1, 1})) << "the first, after its second";
+    rig.seconds(0.6f);
+    EXPECT_EQ(Shells(), (std::pair<size_t, size_t>{0, 0}));
+}
+
+TEST_F(ShellTest, AShellStillToComeIsDroppedWhenSheRuns) {
+    gun.shellEjectDelay = 0.3f;
+    rig.start();
+    rig.settle();
+    gun.Fire();
+    rig.input->set_virtual_axis("Vertical", 1.0f);
+    rig.press("Sprint");
+    rig.seconds(0.1f);
+    ASSERT_TRUE(rig.walker->canRun);
+    rig.release("Sprint");
+    rig.input->set_virtual_axis("Vertical", 0.0f);
+    rig.seconds(0.5f);
+    EXPECT_EQ(Shells(), (std::pair<size_t, size_t>{0, 0}));
+}
 
 TEST_F(WeaponFireTest, AnEmptyWeaponClicksOncePerPress) {
     gun.bulletsLeft = 0;
