@@ -1,6 +1,10 @@
-// The first-person player's hit points: the hand-over through the health link (taken when the
+// The first-person player's hit points and crosshair: the hand-over through the health link (taken when the
 // player is enabled, written when created, every frame and at damage), the HUD slider, death.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/kits/first_person/FPSPlayerComponent.h"
 #include "platform/kits/third_person/Damage.h"
@@ -80,6 +84,51 @@ TEST_F(PlayerHealthTest, WithoutALinkTheHitPointsStayTheirOwn) {
     w.step();
     EXPECT_FLOAT_EQ(fps->hitPoints, 95.0f);
     EXPECT_FLOAT_EQ(shared, 10.0f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The crosshair: the image of the chosen gun (2 to 6) under the crosshair's root, none for other
+// numbers, and the whole crosshair hidden while aiming down the sights and once dead.
+TEST(Crosshair, ShowsTheImageOfTheChosenGunWhileTheHipAims) {
+    testing::TestWorld w;
+    GameObject& player = w.create("FPS Player");
+    player.set_active(false);
+    auto& fps = player.add<FPSPlayerComponent>();
+    GameObject& root = w.create("Crosshair");
+    fps.CrosshairObj = &root;
+    std::vector<GameObject*> images;
+    for (int gun = 2; gun <= 6; ++gun) {
+        images.push_back(&w.create("Crosshair " + std::to_string(gun), &root.transform()));
+        fps.crosshairImages.emplace_back(images.back());
+    }
+    player.set_active(true);
+    auto shown = [&] {
+        std::vector<int> guns;
+        for (size_t i = 0; i < images.size(); ++i)
+            if (images[i]->active_self()) guns.push_back(static_cast<int>(i) + 2);
+        return guns;
+    };
+    for (const auto& [gun, want] : std::vector<std::pair<int, std::vector<int>>>{
+             {4, {4}}, {2, {2}}, {6, {6}}, {0, {}}, {1, {}}, {7, {}}, {3, {3}}}) {
+        fps.Gun_Number = gun;
+        w.step();
+        EXPECT_EQ(shown(), want) << "gun " << gun;
+        EXPECT_TRUE(root.active_self());
+    }
+    fps.zoomed = true;
+    w.step();
+    EXPECT_FALSE(root.active_self()) << "aiming down the sights";
+    fps.zoomed = false;
+    w.step();
+    EXPECT_TRUE(root.active_self());
+    fps.ApplyDamage(fps.hitPoints);
+    w.step();
+    EXPECT_FALSE(root.active_self()) << "dead";
 }
 
 }  // namespace
