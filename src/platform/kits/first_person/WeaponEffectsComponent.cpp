@@ -89,6 +89,17 @@ void WeaponEffectsComponent::on_update() {
     }
 }
 
+// The tracers are root objects that only this component's frame fades and hides: with the rig away
+// they would hang in the air as they were.
+void WeaponEffectsComponent::on_disable() {
+    for (Tracer& t : tracers_) {
+        if (t.shown_at < 0.0f) continue;
+        t.line->set_enabled(false);
+        t.shown_at = -1.0f;
+    }
+    live_tracers_ = 0;
+}
+
 void WeaponEffectsComponent::reflect(Registry<WeaponEffectsComponent>& r) {
     r.field("tracerCount", &WeaponEffectsComponent::tracerCount)
         .field("tracerTime", &WeaponEffectsComponent::tracerTime)

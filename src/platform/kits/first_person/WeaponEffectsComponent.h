@@ -1,7 +1,9 @@
 // What the player's shots leave in view: a tracer per projectile from the muzzle along the shot
 // direction to whatever it reaches, and where it reaches something solid an impact mark on the
 // surface and a puff of impact particles. Tracers and marks come from small pools made when the
-// component is created, so a shot allocates nothing; the oldest mark is reused first.
+// component is created, so a shot allocates nothing; the oldest mark is reused first. A tracer
+// lives only while its gun is in view: when the first-person rig goes (a switch to third person),
+// its tracers go too, where the marks stay on the walls.
 #pragma once
 
 #include <vector>
@@ -50,6 +52,7 @@ public:
 
     void on_create() override;
     void on_update() override;
+    void on_disable() override;
 
     static void reflect(Registry<WeaponEffectsComponent>& r);
 

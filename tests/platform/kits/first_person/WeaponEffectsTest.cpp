@@ -1,5 +1,6 @@
 // What a shot leaves in view: the tracer from the muzzle to where the shot ends, fading and gone
-// after its time, the impact mark on what was hit (none on a miss), and the pools reused.
+// after its time or at once with the rig that fired it, the impact mark on what was hit (none on a
+// miss), and the pools reused.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -89,6 +90,21 @@ TEST_F(WeaponEffectsTest, MoreShotsThanTracersReuseTheOldest) {
     EXPECT_NEAR(tracers[0]->get_position(1).x, 0.98f, 0.01f);
     EXPECT_NEAR(tracers[1]->get_position(1).x, 0.0f, 0.01f);
     EXPECT_NEAR(mark->transform().position().x, 0.98f, 0.01f);
+}
+
+// A switch to third person mid-tracer: only the rig's own frames fade and hide its tracers, so one
+// left on would hang in the air for good.
+TEST_F(WeaponEffectsTest, ATracerGoesWithTheRigThatFiredIt) {
+    effects->BulletTracers(Vector3::forward(), muzzle);
+    ASSERT_TRUE(shown());
+    effects->game_object().set_active(false);
+    EXPECT_EQ(shown(), nullptr);
+    w.step(10, kFrame);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(mark->active_self()) << "the mark stays on the wall";
+    effects->game_object().set_active(true);
+    effects->BulletTracers(Vector3::forward(), muzzle);
+    EXPECT_TRUE(shown());
 }
 
 }  // namespace
