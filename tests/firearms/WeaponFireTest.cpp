@@ -291,6 +291,25 @@ TEST_F(WeaponFireTest, EveryThirdSlateHitSignalsTheSlate) {
     EXPECT_EQ(signals, 2);
 }
 
+// After a view switch the heroine's camera may still be on and tagged as the main one, and found
+// first: the shot still leaves the eye of the rig the gun is carried in.
+TEST_F(WeaponFireTest, TheGunAimsFromTheCameraItIsCarriedUnderWhileTheHeroinesIsStillOn) {
+    engine::GameObject& heroineCamera = w.create("Heroine Camera");
+    heroineCamera.set_tag(engine::Camera::main_camera_tag);
+    heroineCamera.add<engine::Camera>();
+    heroineCamera.transform().set_position({3, 2.5f, -3});
+    ASSERT_EQ(engine::Camera::main(w.world()), heroineCamera.get<engine::Camera>());
+    rig.start();
+    rig.settle();
+    engine::GameObject& target = w.create("Target");
+    target.transform().set_position(rig.camera->transform().position() + rig.camera->transform().forward() * 6.0f);
+    target.add<engine::BoxCollider>().size = {0.5f, 0.5f, 0.2f};
+    rig.step();
+    gun.Fire();
+    ASSERT_EQ(gun.hitCount, 1);
+    EXPECT_EQ(gun.shotHits[0].get(), &target);
+}
+
 TEST_F(WeaponFireTest, EnemiesGetTakeDamageAndCharactersTheirReceiverWhateverTheirReach) {
     engine::GameObject& wall = Wall("Enemy", 13);
     wall.transform().set_position({0, 1.65f, 150});  // beyond range: gun rays are unlimited
