@@ -5,12 +5,10 @@ swing, doors, pendulums, spinners, coins, the gun pick-up, dialogue lines and ro
 from primitives with the materials of assets/catalog/levels.json. Every scene brings its own level
 controller, heroine, camera and HUD (the gameplay rig below), so it runs on its own.
 Edit this file and run it again rather than editing the JSON by hand."""
-import json
 import math
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
+from assetgen import comp, mesh, path, ref, write_scene
 
 # Bodies that must keep colliding with the default-layer ground after the level-6 swing has switched
 # default-on-default collisions off for the run (the stones, the slate's fragments) take this layer.
@@ -60,30 +58,9 @@ class Doc:
         return self.obj(id, name, parent, pos=pos, rot=rot, scale=scale, layer=layer, comps=comps)
 
     def write(self, kind, name):
-        out = os.path.join(ASSETS, kind, name + ".json")
-        with open(out, "w") as f:
-            f.write('{"objects": [\n')
-            f.write(",\n".join("  " + json.dumps(o, separators=(", ", ": ")) for o in self.objects))
-            f.write("\n]}\n")
+        out = path("assets", kind, name + ".json")
+        write_scene(out, self.objects)
         print(f"wrote {os.path.relpath(out)} ({len(self.objects)} objects)")
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if "_id" in fields:
-        c["id"] = fields.pop("_id")
-    if "_enabled" in fields:
-        c["enabled"] = fields.pop("_enabled")
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def ref(id, component=None):
-    r = {"ref": id}
-    if component:
-        r["component"] = component
-    return r
 
 
 def call(target, component, operation, argument=None):
@@ -99,10 +76,6 @@ def look_at(eye, target):
     yaw = math.degrees(math.atan2(dx, dz))
     pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
     return [round(pitch, 2), round(yaw, 2), 0]
-
-
-def mesh(kind, material):
-    return comp("MeshRenderer", mesh=kind, materials=[material])
 
 
 def trigger(size, center=None):
@@ -318,36 +291,64 @@ def spinner_prefab():
 
 
 class Rig:
-    def __init__(self, d, levels, starts, heroine_at=None, fps=False, camera_back=None):
+    def __init__(self, d, levels, starts, heroine_at=None, first_person=False, group=None):
+        """`first_person` places the real first-person rig (the FirstPersonRig prefab, its pistol the
+        story's gun); otherwise a stand-in with no camera serves the level controller and the switch.
+        `group` names an object that holds the heroine, her camera and her HUD, so a set piece can take
+        all three away at once."""
         self.d = d
         self.levels = levels
+        if first_person:
+            self.fps_player, self.fps_camera, self.fps_gun, self.fps_ui = (
+                "fps/fps_player", "fps/main_camera", "fps/w_pistol", "fps/canvas")
+        else:
+            self.fps_player, self.fps_camera, self.fps_gun, self.fps_ui = ("fps_player", "fps_camera", "fps_gun",
+                                                                           "fps_ui")
         # The HUD the level controller and the set pieces hide (TPS_UI_array): the buttons of the
         # heroine's HUD, the pause button and the view switch; the joystick goes with its own field.
         self.hud_array = ["hud/mobile", "pause_btn", "switch_holder"]
+        # The services of the first scene, so the level flow's events reach the analytics log as in the game
+        # ("event Level_6" lines).
+        for sid, cls in (("analytics", "FbAnalytics"), ("remote_values", "RemoteValues"),
+                         ("ads_manager", "AdsManagerWrapper")):
+            d.obj(sid, cls, comps=[comp(cls)])
+            d.objects[-1]["keep_across_scenes"] = True
         d.obj("sun", "Sun", rot=[48, -35, 0], comps=[comp("Light", type="Directional", color="#FFF1DC",
                                                            intensity=1.0)])
         d.obj("game_constants", "GameConstants",
-              comps=[comp("GameConstants", GunWB=ref("fps_gun", "WeaponBehavior"), MaxEnemies=55)])
+              comps=[comp("GameConstants", GunWB=ref(self.fps_gun, "WeaponBehavior"), MaxEnemies=55)])
         self.sound()
         d.obj("levels", "Levels")
         for i in range(levels):
             d.obj(f"level_{i + 1}", f"Level {i + 1}", "levels", active=False)
             d.obj(f"start_{i + 1}", f"Start {i + 1}", f"level_{i + 1}", pos=starts[i][0], rot=[0, starts[i][1], 0])
-        d.obj("heroine", prefab="Heroine", name="Heroine", pos=heroine_at or [0, 0, 0], active=False)
-        d.obj("camera", prefab="HeroineCamera", name="Camera", active=False,
+        if group:
+            d.obj(group, "Zodi")
+        d.obj("heroine", prefab="Heroine", name="Heroine", parent=group, pos=heroine_at or [0, 0, 0], active=False)
+        d.obj("camera", prefab="HeroineCamera", name="Camera", parent=group, active=False,
               overrides=[override("TPCamera", target=ref("heroine")),
                          override("LockOnTargetControl", aimImage=ref("hud/aim", "RectTransform"),
                                   aimCanvas=ref("hud", "Canvas"))])
-        d.obj("hud", prefab="HeroineHUD", name="HUD", active=False,
+        d.obj("hud", prefab="HeroineHUD", name="HUD", parent=group, active=False,
               overrides=[override("Button", obj="btn_camlock",
                                   onClick=[call("camera", "TPCamera", "CameraLock")])])
-        # The first person's stand-in: the level controller and the switch need a rig, a player and a gun.
-        d.obj("fps_rig", "FpsRig", active=False)
-        d.obj("fps_player", "FpsPlayer", "fps_rig", tag="Player",
-              comps=[comp("FPSPlayerComponent", crosshairEnabled=False)])
-        d.obj("fps_camera", "FpsCamera", "fps_player", pos=[0, 0, 0])
-        d.obj("fps_gun", "FpsGun", "fps_camera", comps=[comp("WeaponBehavior")])
+        if first_person:
+            # The pistol first in its list: the story's gun, in her hands once she has it.
+            guns = ["w_pistol", "w_knife", "w_pistol", "w_shotgun", "w_burst", "w_rifle", "w_sniper"]
+            d.obj("fps", prefab="FirstPersonRig", name="FPS Rig", active=False, overrides=[
+                override("PlayerWeaponsComponent", obj="weapon_holder", weaponOrder=[ref("fps/" + g) for g in guns],
+                         firstWeapon=0),
+                override("WeaponBehavior", obj="w_pistol", haveWeapon=False)])
+        else:
+            # The first person's stand-in: the level controller and the switch need a rig, a player and a gun.
+            d.obj("fps_rig", "FpsRig", active=False)
+            d.obj("fps_player", "FpsPlayer", "fps_rig", tag="Player",
+                  comps=[comp("FPSPlayerComponent", crosshairEnabled=False)])
+            d.obj("fps_camera", "FpsCamera", "fps_player", pos=[0, 0, 0])
+            d.obj("fps_gun", "FpsGun", "fps_camera", comps=[comp("WeaponBehavior")])
         self.panels()
+        if not first_person:
+            d.obj("fps_ui", "FpsUI", "ui", active=False, comps=[rect(**FULL)])
 
     def sound(self):
         d = self.d
@@ -367,22 +368,22 @@ class Rig:
         d.obj("ui", "GameUI", comps=[comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1280, 720]),
                                      rect([0.5, 0.5], [0, 0], [1280, 720])])
         # Buttons the level controller hides with the HUD (TPS_UI_array).
-        d.obj("pause_btn", "PauseButton", "ui", active=False,
+        # They sit in the heroine's HUD, so they come and go with it (the intro keeps it away).
+        d.obj("pause_btn", "PauseButton", "hud",
               comps=[rect([1, 1], [-60, -120], [80, 80]), image([0.07, 0.09, 0.15, 0.7]),
                      comp("Button", hud=True, onClick=[call("level_manager", "LevelManager", "Pause")])])
         d.obj("pause_label", "Label", "pause_btn", comps=[rect(**FULL), text("II", 30)])
-        d.obj("switch_holder", "SwitchHolder", "ui", active=False,
+        d.obj("switch_holder", "SwitchHolder", "hud",
               comps=[rect([1, 0], [-90, 330], [120, 70]),
-                     comp("HideSwitchButton", WB=ref("fps_gun", "WeaponBehavior"),
+                     comp("HideSwitchButton", WB=ref(self.fps_gun, "WeaponBehavior"),
                           TPC=ref("heroine", "ThirdPersonController"))])
         d.obj("switch_btn", "SwitchButton", "switch_holder", active=False,
               comps=[rect(**FULL), image([0.07, 0.09, 0.15, 0.75]),
                      comp("Button", hud=True, onClick=[call("switch_btn", "SwitchController", "switchController")]),
-                     comp("SwitchController", fps_Player=ref("fps_player"), tps_Player=ref("heroine"),
-                          fps_Player_camera=ref("fps_camera"), tpsCamera=ref("camera"), tps_UI=ref("hud"),
-                          fps_UI=ref("fps_ui"))])
+                     comp("SwitchController", fps_Player=ref(self.fps_player), tps_Player=ref("heroine"),
+                          fps_Player_camera=ref(self.fps_camera), tpsCamera=ref("camera"), tps_UI=ref("hud"),
+                          fps_UI=ref(self.fps_ui))])
         d.obj("switch_label", "Label", "switch_btn", comps=[rect(**FULL), text("VIEW", 22)])
-        d.obj("fps_ui", "FpsUI", "ui", active=False, comps=[rect(**FULL)])
         # The line of the story in the level (dialogue triggers).
         d.obj("dialog_box", "DialogBox", "ui", active=False,
               comps=[rect([0.5, 1], [0, -150], [860, 84]), image([0.05, 0.06, 0.1, 0.82])])
@@ -426,8 +427,8 @@ class Rig:
     def controller(self, **extra):
         """The level controller (after the scene's own objects, so its references exist)."""
         fields = dict(
-            fps_Player=ref("fps_player"), fps_Player_camera=ref("fps_camera"), tpsCamera=ref("camera"),
-            tps_UI=ref("hud"), fps_UI=ref("fps_ui"), TPS_UI_array=[ref(i) for i in self.hud_array],
+            fps_Player=ref(self.fps_player), fps_Player_camera=ref(self.fps_camera), tpsCamera=ref("camera"),
+            tps_UI=ref("hud"), fps_UI=ref(self.fps_ui), TPS_UI_array=[ref(i) for i in self.hud_array],
             Joystick=ref("hud/joystick"), StaminaBar=ref("hud/stamina"), HealthBar=ref("hud/health"),
             skipButton=ref("skip_button"), GameOverPanel=ref("game_over_panel"), PauseDialog=ref("pause_dialog"),
             LevelParent=ref("levels"), tps_Player=ref("heroine"), SM=ref("sound", "SoundManager"),
@@ -704,6 +705,143 @@ def props_scene():
     return d
 
 
+def guard(d, id, name, pos, yaw, post, slot, parent=None, active=True, follows_sighting=False):
+    """A stealth guard (the Guard prefab) standing at `post` (an object id), in life slot `slot`;
+    `follows_sighting` sends it after the global last sighting when a set piece moves it."""
+    overrides = [override("DoneEnemyAI", ID=slot, patrolWayPoints=[ref(post, "Transform")],
+                          SM=ref("sound", "SoundManager"))]
+    if follows_sighting:
+        overrides.append(override("DoneEnemySight", changeWaypoint=True))
+    d.obj(id, prefab="Guard", name=name, parent=parent, pos=pos, rot=[0, yaw, 0], active=active, overrides=overrides)
+
+
+def arrest_scene():
+    """The arrest: guards watch a compound's yard from its far end; when the heroine walks into the middle
+    of the yard, more guards step out around her, nobody shoots, the way back is shut, her camera goes to the
+    arrest camera above the yard, and ten seconds later the screen fades, level 6 is stored and the level
+    completes."""
+    d = Doc()
+    rig = Rig(d, 1, [([0, 1.5, -8], 0)])
+    ground(d, "ground", [0, -0.5, 10], [30, 1, 44], "Concrete", nav=True)
+    d.obj("game_controller", "GameController", tag="GameController", comps=[comp("DoneLastPlayerSighting")])
+    for side, x in (("Left", -14), ("Right", 14)):
+        d.obj(f"yard_wall_{side.lower()}", f"Yard Wall {side}", pos=[x, 2, 12], scale=[1, 4, 36],
+              comps=[mesh("Box", "GateConcrete"), comp("BoxCollider"), comp("NavMeshStatic", walkable=False)])
+    d.obj("yard_wall_back", "Yard Wall Back", pos=[0, 2, 30], scale=[29, 4, 1],
+          comps=[mesh("Box", "GateConcrete"), comp("BoxCollider"), comp("NavMeshStatic", walkable=False)])
+    for i, (x, z) in enumerate([(-6, 4), (7, 8), (-8, 22), (8, 24)]):
+        d.obj(f"crate_{i}", "Crate", pos=[x, 0.6, z], scale=[1.2, 1.2, 1.2],
+              comps=[mesh("Box", "Wood"), comp("BoxCollider"), comp("NavMeshStatic", walkable=False)])
+    # Two guards at the yard's far end, their backs to her until the arrest.
+    for i, (x, z) in enumerate([(-4, 27), (4, 27)]):
+        d.obj(f"post_{i}", f"Guard Post {i + 1}", pos=[x, 0, z])
+        guard(d, f"guard_{i}", f"Yard Guard {i + 1}", [x, 0, z], 0, f"post_{i}", i, follows_sighting=True)
+    # The guards who step out for the arrest, round the yard's middle.
+    d.obj("arresting", "Arresting Guards", active=False)
+    for i, (x, z, yaw) in enumerate([(-4, 16, 120), (4, 16, 240), (0, 22, 180)]):
+        d.obj(f"arrest_post_{i}", f"Arrest Post {i + 1}", "arresting", pos=[x, 0, z])
+        guard(d, f"arrest_guard_{i}", f"Arresting Guard {i + 1}", [x, 0, z], yaw, f"arrest_post_{i}", 2 + i,
+              parent="arresting", follows_sighting=True)
+    # The arrest zone, the point the guards close in on and the walls that shut the way out.
+    d.obj("arrest_point", "Arrest Point", pos=[0, 0, 17])
+    d.obj("arrest_block", "Arrest Walls", active=False)
+    for i, (x, z, sx, sz) in enumerate([(0, 12.5, 9, 0.4), (-4.5, 17, 0.4, 9), (4.5, 17, 0.4, 9)]):
+        d.obj(f"arrest_block_{i}", "Arrest Wall", "arrest_block", pos=[x, 1.5, z], scale=[sx, 3, sz],
+              comps=[comp("BoxCollider")])
+    d.obj("arrest_cam", "ArrestCamera", pos=[0, 12, 4], rot=look_at([0, 12, 4], [0, 0, 17]),
+          comps=[comp("Camera", fieldOfView=50, depth=-1, clearFlags="SolidColor",
+                      backgroundColor=[0.55, 0.6, 0.68, 1])])
+    d.obj("arrest_cam_place", "ArrestCameraPlace", pos=[9, 7, 11], rot=look_at([9, 7, 11], [0, 0, 17]))
+    guards = [f"guard_{i}" for i in range(2)] + [f"arrest_guard_{i}" for i in range(3)]
+    d.obj("arrest_zone", "Arrest Zone", "level_1", pos=[0, 0, 17], layer=IGNORE_RAYCAST,
+          comps=[trigger([5, 3, 4], [0, 1.5, 0]),
+                 comp("ArrestTrigger", ArrestingEnemies=ref("arresting"), Enemies=[ref(g) for g in guards],
+                      lastPlayerSighting=ref("arrest_point", "Transform"), SFS=ref("fade", "ScreenFadeScript"),
+                      Collider=ref("arrest_block"), TPS_Camera=ref("camera"), ArrestingCamera=ref("arrest_cam"),
+                      ArrestingPosition=ref("arrest_cam_place"), switchButton=ref("switch_btn"),
+                      pauseButton=ref("pause_btn"), savingImg=ref("saving_img"),
+                      LM=ref("level_manager", "LevelManager"))])
+    rig.controller()
+    return d
+
+
+def boss(d):
+    """The guards' master: a guard (the Guard prefab) in his robe and sash, taller and broader, tagged
+    "Ninja", so gun hits on him only tell the slate's hint. His head collider is a trigger, which shots
+    pass through: there is no head shot on him either. He holds his ground before the slate."""
+    d.obj("boss_post", "Boss Post", pos=[0, 0, 9])
+    d.obj("boss", prefab="Guard", name="The Master", pos=[0, 0, 9], rot=[0, 180, 0], tag="Ninja", overrides=[
+        override("HumanoidFigure", height=1.1, girth=1.15, shoulderWidth=1.12, materials=BOSS_LOOK),
+        override("DoneEnemySight", DetectingDistance=16, fieldOfViewAngle=120),
+        override("DoneEnemyAI", ID=10, patrolSpeed=0, chaseSpeed=0, patrolWayPoints=[ref("boss_post", "Transform")]),
+        override("DoneEnemyShooting", maximumDamage=6, minimumDamage=3),
+        override("SphereCollider", obj="head", isTrigger=True)])
+    # The master's double, shown while a cut-scene plays.
+    d.obj("boss_double", "The Master (double)", pos=[0, 0, 9], rot=[0, 180, 0], active=False,
+          comps=[comp("HumanoidFigure", figure="Humanoid", height=1.1, girth=1.15, shoulderWidth=1.12,
+                      materials=BOSS_LOOK)])
+
+
+BOSS_LOOK = [{"slot": sl, "material": m} for sl, m in (
+    ("skin", "MasterSkin"), ("top", "MasterRobe"), ("bottom", "MasterRobe"), ("shoes", "GunDark"), ("hair", "GunDark"),
+    ("accent", "MasterSash"))]
+
+
+def slate_scene():
+    """The golden slate: the temple's master stands before the slate on its pillar, two guards by the walls.
+    In first person the heroine's shots at him only show the hint; three at the slate break it: slow motion,
+    the break camera, then the master and his guards stopped, and the story's end without a continue."""
+    d = Doc()
+    # When the slate breaks the heroine goes with her camera and HUD: the break is the slate's own shot.
+    rig = Rig(d, 1, [([0, 1.5, 0], 0)], first_person=True, group="zodi")
+    ground(d, "ground", [0, -0.5, 8], [24, 1, 30], "ShrineFloor", nav=True)
+    d.obj("game_controller", "GameController", tag="GameController", comps=[comp("DoneLastPlayerSighting")])
+    for i, (x, z) in enumerate([(-6, 4), (6, 4), (-6, 12), (6, 12)]):
+        d.obj(f"pillar_{i}", "Pillar", pos=[x, 3, z], scale=[1, 6, 1],
+              comps=[mesh("Cylinder", "ShrineStone"), comp("BoxCollider"), comp("NavMeshStatic", walkable=False)])
+    d.obj("temple_back", "Temple Wall", pos=[0, 4, 19], scale=[24, 8, 1],
+          comps=[mesh("Box", "ShrineStone"), comp("BoxCollider"), comp("NavMeshStatic", walkable=False)])
+    # The slate hovers over its altar behind the master: its glow holds the volume the gun hits (tagged
+    # "Slate"); the slate itself is its fragments, kinematic until it breaks, each a little askew, so that
+    # they tumble apart on the altar instead of landing as a wall.
+    d.obj("slate_pillar", "Slate Altar", pos=[0, 0.75, 15], scale=[1.6, 1.5, 1.2],
+          comps=[mesh("Box", "AltarStone"), comp("BoxCollider"), comp("NavMeshStatic", walkable=False)])
+    d.obj("slate_glow", "Slate Glow", pos=[0, 3.55, 15])
+    d.part("slate_aura", "Aura", "slate_glow", "Sphere", "SlateGlow", [0, 0, 0], [1.7, 1.9, 0.4])
+    d.obj("slate_hit", "Golden Slate", "slate_glow", tag="Slate", comps=[comp("BoxCollider", size=[1.0, 1.3, 0.2])])
+    shards = []
+    for row in range(4):
+        for col in range(3):
+            sid = f"shard_{row}_{col}"
+            d.obj(sid, "Slate Shard", pos=[round(-0.335 + 0.335 * col, 3), round(3.04 + 0.34 * row, 3), 15],
+                  rot=[(-1) ** row * 9, (-1) ** (row + col) * 12, (-1) ** col * 8], layer=PROPS_LAYER,
+                  scale=[0.3, 0.31, 0.08],
+                  comps=[mesh("Box", "SlateShard"), comp("BoxCollider"),
+                         comp("PhysicsBody", isKinematic=True, mass=2)])
+            shards.append(sid)
+    boss(d)
+    for i, (x, z, yaw) in enumerate([(-8, 10, 90), (8, 10, 270)]):
+        d.obj(f"slate_post_{i}", f"Guard Post {i + 1}", pos=[x, 0, z])
+        guard(d, f"temple_guard_{i}", f"Temple Guard {i + 1}", [x, 0, z], yaw, f"slate_post_{i}", 11 + i)
+    # The break camera on the slate, the camera on the master afterwards.
+    d.obj("break_cam", "SlateCamera", pos=[2.2, 3.6, 11.5], rot=look_at([2.2, 3.6, 11.5], [0, 2.6, 15]),
+          comps=[comp("Camera", fieldOfView=50, depth=3, clearFlags="SolidColor", backgroundColor=[0.3, 0.26, 0.22, 1])])
+    d.obj("boss_cam", "MasterCamera", pos=[3, 2.2, 4.5], rot=look_at([3, 2.2, 4.5], [0, 1.4, 9]),
+          comps=[comp("Camera", fieldOfView=50, depth=3, clearFlags="SolidColor", backgroundColor=[0.3, 0.26, 0.22, 1])])
+    d.obj("hint_box", "HintBox", "ui", active=False,
+          comps=[rect([0.5, 1], [0, -150], [900, 84]), image([0.05, 0.06, 0.1, 0.85])])
+    d.obj("hint_text", "HintText", "hint_box", comps=[rect(**FULL), text("", 24, (1, 0.95, 0.82, 1))])
+    d.obj("slate_script", "GoldenSlate",
+          comps=[comp("DestroySlate", Camera=ref("break_cam"), EnemyCamera=ref("boss_cam"),
+                      LM=ref("level_manager", "LevelManager"), ApniZodi=ref("zodi"), Particles=ref("slate_glow"),
+                      SlateParticles=[ref(sid, "PhysicsBody") for sid in shards],
+                      EnemiesToBeKilled=[ref(f"temple_guard_{i}", "DoneEnemyAI") for i in range(2)],
+                      DummyEnemy=ref("boss_double"), ActualEnemy=ref("boss"), DialogPanel=ref("hint_box"),
+                      ContinueButton=ref("continue_btn"), dialogText=ref("hint_text", "Text"))])
+    rig.controller()
+    return d
+
+
 # =====================================================================================================
 
 
@@ -714,7 +852,8 @@ def main():
                         ("Spinner", spinner_prefab)]:
         build().write("prefabs", name)
     for name, build in [("SetPiece_Intro", intro_scene), ("SetPiece_Truck", truck_scene),
-                        ("SetPiece_Stones", stones_scene), ("SetPiece_Rope", rope_scene), ("Props", props_scene)]:
+                        ("SetPiece_Stones", stones_scene), ("SetPiece_Rope", rope_scene), ("Props", props_scene),
+                        ("SetPiece_Arrest", arrest_scene), ("SetPiece_Slate", slate_scene)]:
         build().write("scenes", name)
 
 

@@ -85,7 +85,7 @@ engine::Routine DestroySlate::EndStep(float seconds) {
     levels::set_active(EnemyCamera, true);
     if (LM) LM->LevelCompleteOn();
     levels::set_active(ContinueButton, false);
-    engine::log_info("Story complete");
+    engine::log_info("Story complete, no continue button");
 }
 
 void DestroySlate::reflect(engine::Registry<DestroySlate>& r) {

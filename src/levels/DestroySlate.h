@@ -8,7 +8,8 @@
 // slate stores no level, it ends the story. While a cut-scene plays, the boss's double stands in
 // for him.
 //
-// Log lines: "Slate hint shown", "Slate broken: slow motion", "Boss stopped", "Story complete".
+// Log lines: "Slate hint shown", "Slate broken: slow motion", "Boss stopped",
+// "Story complete, no continue button".
 #pragma once
 
 #include <string>
