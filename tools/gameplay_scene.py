@@ -708,9 +708,12 @@ def arrest(o, L, Z, walkers):
                        parent="arresting_guards")
                  for k, (x, z, yaw) in enumerate([(-4, 2, 120), (4, 2, 240), (0, 5, 180), (-3, -4, 40)])]
     o.add("arrest_sighting", "Arrest Point", lvl, pos=at)
+    # An unseen barrier behind her: no way back out of the arrest.
     o.add("arrest_wall", "Arrest Wall", lvl, pos=[0, 1.5, Z + 78], scale=[2 * 14, 3, 0.5], active=False,
-          comps=[box(), mesh("Box", "ArrestZone")])
-    o.add("arrest_cam", "Arrest Camera", lvl, pos=[6, 5, Z + 78], rot=[25, -35, 0], active=False,
+          comps=[box()])
+    # The arrest's camera comes on with the guards who appear (the arrest hides hers), and is put in place after
+    # the fade.
+    o.add("arrest_cam", "Arrest Camera", "arresting_guards", pos=[6, 5, Z + 78], rot=[25, -35, 0],
           comps=[comp("Camera", fieldOfView=55, depth=1, farClipPlane=160, clearFlags="SolidColor",
                       backgroundColor=[0.62, 0.72, 0.82, 1])])
     o.add("arrest_cam_place", "Arrest Camera Place", lvl, pos=[0, 7, Z + 74], rot=[30, 0, 0])
@@ -992,10 +995,11 @@ def game_ui(o):
             {"type": "HideSwitchButton", "fields": {"WB": {"ref": "fps/w_pistol", "component": "WeaponBehavior"},
                                                     "TT": {"ref": "truck/ride", "component": "TruckTrigger"},
                                                     "TPC": {"ref": "heroine", "component": "ThirdPersonController"}}}])
-        ui.big_button(s, "switch_btn", "switch_holder", "VIEW", (-80, 230),
+        # Left of the lock-on button, clear of the touch buttons below it.
+        ui.big_button(s, "switch_btn", "switch_holder", "VIEW", (-200, 320),
                       [ui.call("switch_control", "SwitchController", "switchController")], size=(120, 76),
                       sprite="ButtonDark", color=GOLD, font=22, name="SwitchButton", active=False, hud=True)
-        s[-2]["components"][0] = ui.rect((-80, 230), (120, 76), anchor=(1, 0))
+        s[-2]["components"][0] = ui.rect((-200, 320), (120, 76), anchor=(1, 0))
 
     # The end-of-level panel, shared by a completed and a failed level.
     s.add("game_over_panel", "GameOverPanel", parent=c, active=False,

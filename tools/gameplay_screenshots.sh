@@ -23,10 +23,10 @@ shot() {  # LEVEL FRAMES
 if [ $# -gt 0 ]; then
   while [ $# -ge 2 ]; do shot "$1" "$2"; shift 2; done
 else
-  shot 1 2150   # the sparring ring: dagger and shield against the brawlers
-  shot 2 2400   # the guards' yard, by the barracks door
+  shot 1 2400   # the sparring ring: dagger and shield against the brawlers
+  shot 2 4760   # first person against the soldiers behind their sandbags
   shot 3 560    # on the truck to the gate
-  shot 4 1500   # the canyon: brawlers by the door
-  shot 5 900    # the compound
-  shot 6 250    # on the rope, swinging
+  shot 4 2100   # the canyon: the pendulums, the door beyond
+  shot 5 1400   # the arrest in front of the main house
+  shot 6 1950   # the Slate King before the golden slate, the gun on him
 fi
