@@ -26,6 +26,11 @@
 namespace engine::desktop {
 namespace {
 
+/// A point light this faint lights nothing: a muzzle flash fades towards nothing without ever reaching it, and
+/// for the last part of its fade, where it no longer shows on a lit wall, the meshes in its reach would still pay
+/// for the per-pixel shader.
+constexpr float faintest_point_light = 0.05f;
+
 // --- shaders ----------------------------------------------------------------------------
 
 // Lighting and fog are worked out per vertex: on a software rasteriser the pixels are the
@@ -484,8 +489,8 @@ struct GlRenderer::Impl {
                     have_light = true;
                     light_dir = light->transform().forward();
                     light_color = light->color * light->intensity;
-                } else if (light->type == LightType::Point && light->intensity > 0.0f && light->range > 0.0f &&
-                           !light->game_object().destroy_requested()) {
+                } else if (light->type == LightType::Point && light->intensity > faintest_point_light &&
+                           light->range > 0.0f && !light->game_object().destroy_requested()) {
                     point_lights.push_back(
                         {light->transform().position(), light->range, light->color * light->intensity});
                 }

@@ -206,16 +206,17 @@ TEST_P(UnlitLamp, LightsNothing) {
     EXPECT_TRUE(near(at(p, under_the_lamp), at(dark, under_the_lamp), 0.01f)) << to_string(at(p, under_the_lamp));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, UnlitLamp,
-                         ::testing::Values(DarkLamp{"faded_out",
-                                                    [](Light& l) { l.intensity = 0.0f; }},  // a muzzle flash's end
-                                           DarkLamp{"no_reach", [](Light& l) { l.range = 0.0f; }},
-                                           DarkLamp{"switched_off", [](Light& l) { l.set_enabled(false); }},
-                                           DarkLamp{"behind_the_camera",
-                                                    [](Light& l) {
-                                                        l.transform().set_position({0, 30, 0});
-                                                    }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, UnlitLamp,
+    ::testing::Values(DarkLamp{"faded_out", [](Light& l) { l.intensity = 0.0f; }},           // a muzzle flash's end
+                      DarkLamp{"all_but_faded_out", [](Light& l) { l.intensity = 0.04f; }},  // and just before it
+                      DarkLamp{"no_reach", [](Light& l) { l.range = 0.0f; }},
+                      DarkLamp{"switched_off", [](Light& l) { l.set_enabled(false); }},
+                      DarkLamp{"behind_the_camera",
+                               [](Light& l) {
+                                   l.transform().set_position({0, 30, 0});
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, CamerasDrawInDepthOrderAndHonourTheirCullingMask) {
     fixed_scene();
