@@ -374,7 +374,7 @@ class Rig:
                      comp("Button", hud=True, onClick=[call("level_manager", "LevelManager", "Pause")])])
         d.obj("pause_label", "Label", "pause_btn", comps=[rect(**FULL), text("II", 30)])
         d.obj("switch_holder", "SwitchHolder", "hud",
-              comps=[rect([1, 0], [-90, 330], [120, 70]),
+              comps=[rect([1, 0], [-200, 320], [120, 70]),
                      comp("HideSwitchButton", WB=ref(self.fps_gun, "WeaponBehavior"),
                           TPC=ref("heroine", "ThirdPersonController"))])
         d.obj("switch_btn", "SwitchButton", "switch_holder", active=False,
