@@ -40,6 +40,28 @@ TEST_F(KitTest, ABlowCostsHealthAndFlashesTheHud) {
     EXPECT_EQ(bar.max_value, kit.starting_health);
 }
 
+class RecoilLevelTest : public KitTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(RecoilLevelTest, TheBlowsRecoilLevelPicksHerReactionAndAHardOneLasts) {
+    floor();
+    ThirdPersonController& kit = heroine({}, true);
+    steps(5);
+    kit.TakeDamage(blow(10, nullptr, GetParam()));
+    auto* animator = kit.game_object().get<Animator>();
+    EXPECT_EQ(animator->get_int("HitLevel"), GetParam());
+    ASSERT_TRUE(kit.in_hit_reaction());
+    steps(5);  // past the 0.05 s cross-fade
+    EXPECT_TRUE(animator->get_current_state_info(0).is_name(GetParam() == Damage::hard ? "HitReaction.Hard"
+                                                                                       : "HitReaction.Light"))
+        << animator->get_current_state_info(0).full_name;
+    seconds(0.5f);
+    EXPECT_EQ(kit.in_hit_reaction(), GetParam() == Damage::hard) << "a hard blow staggers her longer";
+    seconds(0.4f);
+    EXPECT_FALSE(kit.in_hit_reaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RecoilLevelTest, ::testing::Values(Damage::low, Damage::medium, Damage::hard));
+
 TEST_F(KitTest, SheDiesOnceAtNoHealth) {
     floor();
     RecordingCamera& cam = camera();
