@@ -215,7 +215,8 @@ void Animator::apply_pose() {
                 pose_blend_position_[b] = t->local_position();
             }
     }
-    const bool blending = pose_blend_elapsed_ < pose_blend_seconds_;
+    // Bound to other bones since the capture (another controller): nothing to blend from.
+    const bool blending = pose_blend_elapsed_ < pose_blend_seconds_ && pose_blend_rotation_.size() == n;
     const float share = blending ? mathf::smooth_step(0.0f, 1.0f, pose_blend_elapsed_ / pose_blend_seconds_) : 1.0f;
     for (size_t b = 0; b < n; ++b) {
         Transform* t = pose_bones_[b].transform.get();

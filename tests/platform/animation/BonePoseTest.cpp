@@ -125,6 +125,15 @@ TEST_F(BonePoseTest, ABlendFromTheBonesOwnPoseEasesIntoTheClipsWithoutASnap) {
     a.blend_from_current_pose(0.0f);
     frames(1);
     EXPECT_THAT(upper_->local_rotation(), SameRotation(raised));
+
+    // Another controller, posing other bones, in the middle of a blend: its own pose at once.
+    a.blend_from_current_pose(0.5f);
+    frames(1);
+    a.set_controller(controller_from(R"({"clips": {"Bend": {"length": 1, "bones": {
+        "Lower": {"rotation": [[0, [0, 0, 30]]]}}}},
+        "layers": [{"name": "Base Layer", "states": [{"name": "Bend", "clip": "Bend", "loop": true}]}]})"));
+    frames(1);
+    EXPECT_THAT(lower_->local_rotation(), SameRotation(Quaternion::euler(0, 0, 30)));
 }
 
 TEST_F(BonePoseTest, ALayerPosesOnlyTheBonesOfItsMaskByItsWeight) {
