@@ -50,6 +50,8 @@ void FbAnalytics::OnDependencyCheck(int32_t status) {
 bool FbAnalytics::LogEvent(const std::string& info) {
     if (!analyticsReady || !sdk_) return false;
     sdk_->analytics().log_event(info);
+    // A headless run shows the events as the analytics service received them.
+    engine::log_info("event {}", info);
     return true;
 }
 

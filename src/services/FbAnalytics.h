@@ -25,7 +25,8 @@ public:
 
     void on_create() override;
 
-    /// An event without parameters; dropped while analytics is not ready. True when the SDK took it.
+    /// An event without parameters; dropped while analytics is not ready. True when the SDK took it,
+    /// and then the engine log gets the line "event <name>".
     bool LogEvent(const std::string& info);
     /// An event with one integer parameter; passed on whether or not analytics is ready. True when
     /// the SDK took it.

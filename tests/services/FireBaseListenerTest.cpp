@@ -74,6 +74,8 @@ TEST(FireBaseListener, EachOperationSendsItsEventNameAsWritten) {
     std::vector<std::string> expected;
     for (const auto& [op, event] : relay_events) expected.push_back(event);
     EXPECT_EQ(s.event_names(), expected);
+    // A run's printed lines show each screen event as the service took it.
+    for (const std::string& event : expected) EXPECT_TRUE(s.w.log().contains("event " + event)) << event;
     EXPECT_EQ(engine::component_type<FireBaseListener>().ops().size(), relay_events.size());
 }
 
@@ -85,5 +87,6 @@ TEST(FireBaseListener, SilentWithoutALoggerOrBeforeAnalyticsIsReady) {
     call_every_operation(relay);  // a logger whose check has not answered
     s.settle();
     EXPECT_TRUE(s.event_names().empty());
+    EXPECT_FALSE(s.w.log().contains("event "));
     EXPECT_TRUE(s.w.log().lines(engine::LogLevel::error).empty());
 }
