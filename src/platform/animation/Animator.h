@@ -292,6 +292,8 @@ private:
     void bind_pose();
     void apply_pose();
     void add_state_pose(int li, int state, float normalized_time, float weight);
+    /// Whether a state of a layer moves any bone (a clip, or a blend of clips).
+    bool has_motion(int li, int state) const;
     void add_clip_pose(const BoneClip& clip, float t, float weight, const std::vector<uint8_t>& mask);
     void fill_info(AnimatorStateInfo& info, int li, int state, float normalized_time) const;
     void call_enter(int li);

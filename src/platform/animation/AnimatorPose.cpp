@@ -171,6 +171,11 @@ void Animator::add_state_pose(int li, int state, float normalized_time, float we
         add_clip_pose(bound_->clips[static_cast<size_t>(s.motions[b].clip)], t, weight * share, layer.bone_mask);
 }
 
+bool Animator::has_motion(int li, int state) const {
+    const AnimatorState& s = bound_->layers[static_cast<size_t>(li)].states[static_cast<size_t>(state)];
+    return s.clip >= 0 || !s.motions.empty();
+}
+
 void Animator::apply_pose() {
     if (bound_->bones.empty()) return;
     if (!pose_bound_) bind_pose();
@@ -179,6 +184,9 @@ void Animator::apply_pose() {
     for (int li = 0; li < layer_count(); ++li) {
         const Layer& L = layers_[static_cast<size_t>(li)];
         if (L.current < 0 || (li > 0 && L.weight <= 0.0f)) continue;
+        // An upper layer resting in a state without motion (a shooting or flinch layer's "Empty")
+        // moves no bone: skipped, as most layers of most figures are most of the time.
+        if (li > 0 && !has_motion(li, L.current) && (L.next < 0 || !has_motion(li, L.next))) continue;
         std::fill(lp.rotation.begin(), lp.rotation.end(), Quaternion{0.0f, 0.0f, 0.0f, 0.0f});
         std::fill(lp.position.begin(), lp.position.end(), Vector3{});
         std::fill(lp.rotation_weight.begin(), lp.rotation_weight.end(), 0.0f);
