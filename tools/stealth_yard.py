@@ -147,7 +147,8 @@ write("assets/animators/soldier.json", {
 }, compact_depth=4)
 
 # --- the guard's controller: locomotion moved by its root motion, a shooting layer whose curve raises "Shot"
-# once per shot, a shouting layer; killed by damage it falls back, by a neck snap it sinks to its knees ---
+# once per shot, a shouting layer, an upper-body flinch at a hit it lives through ("Hit"); killed by damage it
+# falls back, by a neck snap it sinks to its knees ---
 
 UPPER = ["Spine", "Chest", "Head", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperArm",
          "LeftLowerArm"]
@@ -156,7 +157,8 @@ write("assets/animators/guard.json", {
     "include": ["humanoid_clips.json", "melee_clips.json", "soldier_clips.json"],
     "parameters": [{"name": n, "type": t} for n, t in (
         ("Speed", "float"), ("AngularSpeed", "float"), ("Shot", "float"), ("AimWeight", "float"), ("IsDead", "int"),
-        ("hasPistol", "bool"), ("PlayerInSight", "bool"), ("DontShoot", "bool"), ("Shouting", "bool"))],
+        ("hasPistol", "bool"), ("PlayerInSight", "bool"), ("DontShoot", "bool"), ("Shouting", "bool"),
+        ("Hit", "trigger"))],
     "layers": [
         {"name": "Base Layer", "defaultState": "Locomotion", "states": [
             {"name": "Locomotion", "length": 1.0, "loop": True,
@@ -179,6 +181,11 @@ write("assets/animators/guard.json", {
         {"name": "Shouting", "states": [
             {"name": "Empty", "loop": True, "transitions": [to("Shout", 0.1, ("Shouting", "if"))]},
             {"name": "Shout", "length": 1.5, "transitions": [to("Empty", 0.2, exit_time=1.0)]}]},
+        {"name": "Flinch", "weight": 1, "mask": UPPER, "states": [
+            {"name": "Empty", "loop": True},
+            {"name": "Hit", "clip": "RifleHit",
+             "transitions": [to("Empty", 0.1, ("IsDead", "notEqual", 0)), to("Empty", 0.15, exit_time=0.9)]}],
+         "anyState": [to("Hit", 0.05, ("Hit", "if"), ("IsDead", "equals", 0), self_ok=True)]},
     ],
 }, compact_depth=5)
 

@@ -7,6 +7,8 @@
 #include "gamestate/PlayerPrefs.h"
 #include "gamestate/SoundManager.h"
 #include "gamestate/StoredKeys.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorHash.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,6 +26,8 @@ constexpr float kRemoveBodySeconds = 5.0f;
 constexpr int32_t kKilled = 1;
 constexpr int32_t kKilledBySnap = 2;
 constexpr int32_t kSavedDead = 2;
+// The guard's controller flinches on this trigger (one it lacks is left alone).
+constexpr int kHitTrigger = engine::animator_name_hash("Hit");
 }  // namespace
 
 void DoneEnemyAI::on_create() {
@@ -192,6 +196,8 @@ void DoneEnemyAI::Hit(float damage) {
     Health -= damage;
     engine::log_info("guard {} is hit for {:g}: health {:g}", game_object().name(), damage, Health);
     if (SM && EnemySource && SM->HitClip) EnemySource->play_one_shot(SM->HitClip);
+    if (auto* anim = game_object().get<engine::Animator>(); anim && anim->has_parameter(kHitTrigger))
+        anim->set_trigger(kHitTrigger);
 }
 
 void DoneEnemyAI::Die(int32_t how) {

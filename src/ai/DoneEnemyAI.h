@@ -4,7 +4,8 @@
 // number; a head shot kills at once), melee blows ("TakeDamage" with a Damage record) and the
 // heroine's neck snap (TakeDamageNeck) kill it once: the kill is counted in "EnemyCount"
 // (and "HeadshootCount"), its slot "enemy" + ID is set to 1, and the body goes 5 s later. A guard
-// whose slot holds 2 (killed before the last save point) starts dead and never acts.
+// whose slot holds 2 (killed before the last save point) starts dead and never acts. A hit it lives
+// through sets its animator's trigger "Hit" (the flinch), when the controller has one.
 #pragma once
 
 #include <cstdint>

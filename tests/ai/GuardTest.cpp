@@ -121,6 +121,32 @@ TEST_F(GuardTest, GunHitsWearHealthDownAndTheHitAfterZeroKillsOnce) {
     EXPECT_EQ(tw.world().find("Guard"), nullptr);  // removed 5 s after the kill
 }
 
+TEST_F(GuardTest, AHitItLivesThroughMakesItFlinchAndTheKillDoesNot) {
+    DoneEnemyAI& g = guard("Guard", {0, 0, 0});
+    g.Health = 10.0f;
+    auto& anim = g.game_object().add<engine::Animator>();
+    std::string error;
+    anim.set_controller(engine::parse_animator_controller(
+        R"({"parameters": [{"name": "Hit", "type": "trigger"}], "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})",
+        "flinch", &error));
+    ASSERT_TRUE(error.empty()) << error;
+    tw.step();
+    g.TakeDamage(10);  // down to 0, still standing
+    EXPECT_TRUE(anim.get_bool("Hit"));
+    anim.reset_trigger("Hit");
+    g.TakeDamage(10);  // the kill falls, it does not flinch
+    EXPECT_EQ(g.isdead, 1);
+    EXPECT_FALSE(anim.get_bool("Hit"));
+
+    // A controller without the trigger is left alone, with no complaint.
+    DoneEnemyAI& plain = guard("Plain", {3, 0, 0}, 4);
+    plain.game_object().add<engine::Animator>().set_controller(engine::parse_animator_controller(
+        R"({"layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})", "plain", &error));
+    tw.step();
+    plain.TakeDamage(10);
+    EXPECT_TRUE(tw.log().lines(engine::LogLevel::error).empty());
+}
+
 TEST_F(GuardTest, HeadShotKillsAtOnceAndCountsBoth) {
     DoneEnemyAI& g = guard("Guard", {0, 0, 0});
     tw.step();
