@@ -8,7 +8,7 @@
 #include "gamestate/LevelManager.h"
 #include "levels/DestroySlate.h"
 #include "melee/BrawlEnemyScripts.h"
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -1,6 +1,6 @@
 #include "gamestate/PlayerPrefs.h"
 
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 

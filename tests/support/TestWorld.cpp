@@ -4,7 +4,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Modules.h"
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/SceneManager.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/app/Application.h"
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/app/RunRecording.h"
 #include "platform/app/StateDigest.h"

@@ -4,7 +4,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/GameSession.h"
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/RunRecording.h"
 #include "platform/app/StateDigest.h"
 #include "platform/core/Json.h"

@@ -1,7 +1,7 @@
 #include "platform/app/RunRecorder.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/StateDigest.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

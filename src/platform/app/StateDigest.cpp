@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"

@@ -2,7 +2,7 @@
 // once on pause and quit. (The store itself is tested in tests/platform/prefs.)
 #include <gtest/gtest.h>
 
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

@@ -8,7 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/GameSession.h"
 #include "platform/app/HeadlessRunner.h"
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/app/RunRecording.h"
 #include "platform/core/World.h"

@@ -1,7 +1,7 @@
 #include "platform/kits/first_person/PlayerWeaponsComponent.h"
 
 #include "platform/animation/ClipPlayer.h"
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/first_person/FPSWeapon.h"

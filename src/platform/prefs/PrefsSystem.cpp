@@ -1,4 +1,4 @@
-#include "platform/app/PrefsSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 
 #include "platform/core/World.h"
 
