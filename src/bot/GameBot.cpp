@@ -8,13 +8,13 @@
 #include "gamestate/LevelManager.h"
 #include "levels/DestroySlate.h"
 #include "melee/BrawlEnemyScripts.h"
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/first_person/NPCDamage.h"
 #include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/prefs/PrefsSystem.h"
 
 namespace {
 

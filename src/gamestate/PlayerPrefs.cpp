@@ -1,8 +1,8 @@
 #include "gamestate/PlayerPrefs.h"
 
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/prefs/PrefsSystem.h"
 
 PlayerPrefs::PlayerPrefs(engine::World& world, std::string_view owner) : store_(engine::prefs(world)) {
     if (!store_)

@@ -4,9 +4,9 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Modules.h"
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/SceneManager.h"
+#include "platform/prefs/PrefsSystem.h"
 
 namespace engine::testing {
 namespace {

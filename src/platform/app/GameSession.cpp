@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "platform/app/Application.h"
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/app/RunRecording.h"
 #include "platform/app/StateDigest.h"
@@ -14,6 +13,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Statics.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PrefsSystem.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/GameSession.h"
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/RunRecording.h"
 #include "platform/app/StateDigest.h"
 #include "platform/core/Json.h"
@@ -12,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputBackend.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiActions.h"
 

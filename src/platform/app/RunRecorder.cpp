@@ -1,10 +1,10 @@
 #include "platform/app/RunRecorder.h"
 
 #include "platform/app/Application.h"
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/StateDigest.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiActions.h"
 

@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "platform/app/Application.h"
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/ui/UiActions.h"
 
 namespace engine {

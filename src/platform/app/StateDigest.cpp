@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/prefs/PrefsSystem.h"
 
 namespace engine {
 namespace {

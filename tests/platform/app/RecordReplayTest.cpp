@@ -8,11 +8,11 @@
 #include "platform/app/Application.h"
 #include "platform/app/GameSession.h"
 #include "platform/app/HeadlessRunner.h"
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/app/RunRecorder.h"
 #include "platform/app/RunRecording.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

@@ -1,12 +1,12 @@
 #include "platform/kits/first_person/PlayerWeaponsComponent.h"
 
 #include "platform/animation/ClipPlayer.h"
-#include "platform/prefs/PrefsSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kits/first_person/FPSWeapon.h"
 #include "platform/kits/first_person/InputComponent.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/prefs/PrefsSystem.h"
 
 namespace engine {
 
