@@ -1,5 +1,6 @@
 #include "platform/kits/third_person/MeleeCombat.h"
 
+#include "platform/kits/third_person/ThirdPersonController.h"
 #include "platform/kits/third_person/ThirdPersonHud.h"
 
 #include "platform/animation/Animator.h"
@@ -62,7 +63,10 @@ void MeleeCombat::set_int(int id, int value) {
     if (animator_ && animator_->has_parameter(id)) animator_->set_int(id, value);
 }
 
-void MeleeCombat::on_start() { hud_ = world().find_object_of_type<ThirdPersonHud>(); }
+void MeleeCombat::on_start() {
+    hud_ = world().find_object_of_type<ThirdPersonHud>();
+    kit_ = game_object().get<ThirdPersonController>();
+}
 
 void MeleeCombat::update_prompt() {
     // Once a frame, so that an item settling in the world (it leaves its sphere and enters it again
@@ -101,7 +105,10 @@ void MeleeCombat::on_update() {
         update_prompt();
         return;
     }
-    if (input->get_button_down(attack_)) {
+    // An attack press tells the fighter only when the kit can swing a blow now; a press it could
+    // not play (in the air, in a roll, crouched under a ceiling) would open a combo that strikes
+    // nothing while the fighter shrugs off the blows it takes.
+    if (input->get_button_down(attack_) && (!kit_ || kit_->ready_to_attack())) {
         face_nearest_enemy();
         game_object().send_message(M().attack, Required::no);
     }

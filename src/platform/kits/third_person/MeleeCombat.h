@@ -5,7 +5,8 @@
 // Every frame:
 //   - the attack button turns her to the nearest enemy (tag "Enemy") within attackAssistRange that
 //     lies within attackAssistAngle of where she faces, and sends "AttackPressEvent" to her object
-//     (the game's fighter counts the combo);
+//     (the game's fighter counts the combo), when the kit's controller can swing a blow now
+//     (ThirdPersonController::ready_to_attack: a crouch ends for it, in the air or a roll it is refused);
 //   - while the defense button is held and she carries a shield she blocks ("Blocking"), turned to
 //     the nearest enemy as she raises her guard, as for an attack;
 //   - "MoveSet_ID" follows the shield she carries, else her weapon, else 0 (bare hands);
@@ -28,6 +29,7 @@
 namespace engine {
 
 class Animator;
+class ThirdPersonController;
 class ThirdPersonHud;
 
 class MeleeCombat : public Behaviour {
@@ -74,6 +76,8 @@ private:
 
     Ref<Animator> animator_;
     Ref<ThirdPersonHud> hud_;
+    /// The kit's controller on her object (none on a figure without one: every press counts).
+    Ref<ThirdPersonController> kit_;
     Input::ButtonId attack_, defense_, interact_, drop_weapon_, drop_shield_;
     IMeleeCarrier* carrier_ = nullptr;
     Ref<Component> carrier_component_;

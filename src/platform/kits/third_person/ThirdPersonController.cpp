@@ -207,6 +207,21 @@ void ThirdPersonController::on_physics_step() {
 
 bool ThirdPersonController::can_act() const { return input_enabled && !action_in_progress(); }
 
+bool ThirdPersonController::ready_to_attack() {
+    if (!actionsController.Attack.use || is_dead || ragdolled_ || !input_enabled || lock_movement || !is_grounded)
+        return false;
+    // A hit reaction or a recoil does not refuse the press: the blow follows it.
+    if (action_in_progress() && !in_hit_reaction() && !in_hit_recoil()) return false;
+    if (!is_crouching) return true;
+    if (!room_to_stand()) return false;
+    wants_crouch_ = false;
+    is_crouching = false;
+    stand_refused_ = false;
+    set_capsule_height(stand_height_);
+    log_action("Crouch", false);
+    return true;
+}
+
 // --- stamina ----------------------------------------------------------------------------------------
 
 void ThirdPersonController::spend_stamina(float cost, float recovery_delay) {

@@ -128,6 +128,11 @@ public:
     /// Hands health over to her: the game calls it when she takes control from the other player
     /// kit (and at a level start), with the health that player had.
     void take_health(float health) { current_health = health; }
+    /// Whether an attack press may start a blow now (the melee side asks before it tells the
+    /// game's fighter): the Attack record is on, she is alive, in control, on the ground and in no
+    /// roll, climb, jump over or neck snap. A blow needs her on her feet: a crouch ends for it
+    /// where there is room to stand, and under a ceiling the press is refused.
+    bool ready_to_attack();
     /// Brings a dead heroine back with `health`: dead and ragdoll flags cleared (the ragdoll's
     /// bones back in her animated pose), the camera on her again, the animator on and rebound,
     /// her body collider solid and enabled, a physics body dynamic under gravity, and "OnRevive"

@@ -2,8 +2,12 @@
 // messages, melee item pick-ups, and the attack button.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 #include "KitFixture.h"
 #include "platform/kits/third_person/INeckSnapTarget.h"
+#include "platform/kits/third_person/MeleeCombat.h"
 #include "platform/kits/third_person/TriggerAction.h"
 
 namespace engine {
@@ -162,6 +166,81 @@ TEST_F(ActionsTest, LosingTheTargetEndsTheStrafe) {
     EXPECT_FALSE(kit.is_strafing);
     EXPECT_EQ(w.log().count("Heroine: lock-on lost"), 1);
 }
+
+// --- the attack button ----------------------------------------------------------------------------
+
+/// Hears what the kit's melee side tells the game's fighter.
+class FighterEar : public Behaviour {
+public:
+    int presses = 0;
+    void AttackPressEvent() { ++presses; }
+    static void reflect(Registry<FighterEar>& r) { r.op("AttackPressEvent", &FighterEar::AttackPressEvent); }
+};
+
+struct AttackCase {
+    const char* name;
+    std::function<void(KitTest&, ThirdPersonController&)> set_up;
+    bool counts;    // the fighter hears the press
+    bool crouched;  // she is crouching after it
+};
+void PrintTo(const AttackCase& c, std::ostream* os) { *os << c.name; }
+
+class AttackPressTest : public KitTest, public ::testing::WithParamInterface<AttackCase> {};
+
+TEST_P(AttackPressTest, APressReachesTheFighterOnlyWhenSheCanSwing) {
+    const AttackCase& c = GetParam();
+    floor();
+    ThirdPersonController& kit = heroine();
+    kit.game_object().set_active(false);
+    kit.game_object().add<MeleeCombat>();
+    FighterEar& ear = kit.game_object().add<FighterEar>();
+    kit.game_object().set_active(true);
+    steps(5);
+    c.set_up(*this, kit);
+    press("RB");
+    EXPECT_EQ(ear.presses, c.counts ? 1 : 0);
+    EXPECT_EQ(kit.is_crouching, c.crouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttackPressTest,
+    ::testing::Values(AttackCase{"OnHerFeet", [](KitTest&, ThirdPersonController&) {}, true, false},
+                      AttackCase{"CrouchedSheStandsForTheBlow",
+                                 [](KitTest& t, ThirdPersonController& k) {
+                                     t.press("Y");
+                                     ASSERT_TRUE(k.is_crouching);
+                                 },
+                                 true, false},
+                      AttackCase{"CrouchedUnderACeiling",
+                                 [](KitTest& t, ThirdPersonController& k) {
+                                     t.press("Y");
+                                     t.block("Roof", {0, 1.5f, 0}, {4, 0.2f, 4});
+                                     ASSERT_TRUE(k.is_crouching);
+                                 },
+                                 false, true},
+                      AttackCase{"InTheAir",
+                                 [](KitTest& t, ThirdPersonController& k) {
+                                     t.press("X");
+                                     t.steps(3);
+                                     ASSERT_FALSE(k.is_grounded);
+                                 },
+                                 false, false},
+                      AttackCase{"InARoll",
+                                 [](KitTest& t, ThirdPersonController& k) {
+                                     t.press("B");
+                                     ASSERT_TRUE(k.action_in_progress());
+                                 },
+                                 false, false},
+                      AttackCase{"InAHitReaction",
+                                 [](KitTest&, ThirdPersonController& k) {
+                                     k.TakeDamage(Damage(5, false, false, nullptr, Damage::low));
+                                     ASSERT_TRUE(k.in_hit_reaction());
+                                 },
+                                 true, false},
+                      AttackCase{"AttackRecordOff",
+                                 [](KitTest&, ThirdPersonController& k) { k.actionsController.Attack.use = false; },
+                                 false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine
