@@ -313,17 +313,18 @@ def enemy_prefab():
         comp("AdjustSpeedWithAnimation"),
         comp("BrawlEnemyScripts", playerDetectionRange=5.0, attackRange=1.1, nearRange=0.4, enemyHealth=30,
              enemyAttackDamage=10,
-             bodyParts=[ref("kick_foot"), ref("kick_shin"), ref("right_fist"), ref("left_fist")]),
+             bodyParts=[ref("kick_foot"), ref("kick_foot"), ref("right_fist"), ref("left_fist")]),
         comp("SoldierScriptBrawl"),
         comp("AudioSource", playOnAwake=False),
         # Its bones animate in the physics steps; the window draws them between steps.
         comp("InterpolatedMotion"),
     ])
-    # Striking volumes: the kick ([0] foot, [1] shin), the second punch ([2]) and the first ([3]).
-    # They are off until an attack state swings them.
+    # Striking volumes: the kick (its foot, in both kick slots [0] and [1]), the second punch ([2]) and the
+    # first ([3]). They are off until an attack state swings them. A kick strikes with one volume: the heroine's
+    # hurt volume switches off the one that lands, so a second volume on the same leg (a shin) landed a second
+    # blow of the same kick.
     off = {"_enabled": False}
     socket(o, "kick_foot", "RightToe_End", root, "RightFoot", box([0.12, 0.1, 0.27], [0, -0.035, 0.05], True, **off))
-    socket(o, "kick_shin", "RightToe_End", root, "RightLowerLeg", box([0.12, 0.2, 0.12], [0, -0.3, 0], True, **off))
     socket(o, "right_fist", "RighteHand", root, "RightHand", box([0.1, 0.12, 0.11], [0, -0.05, 0], True, **off))
     socket(o, "left_fist", "LeftHand", root, "LeftHand", box([0.1, 0.12, 0.11], [0, -0.05, 0], True, **off))
     # Hurt volumes.
