@@ -94,7 +94,9 @@ void MeleeCombat::on_update() {
     if (animator_ && animator_->has_parameter(kIsGrounded) && animator_->has_parameter(kOnGround))
         animator_->set_bool(kOnGround, animator_->get_bool(kIsGrounded));
     set_int(kMoveSet, shield ? shield->shield_move_set() : weapon ? weapon->melee_move_set() : 0);
-    const bool guard = input && shield && input->get_button(defense_);
+    // The kit's Defense and Interact records switch the guard and the pick-up on and off.
+    const ActionsController* actions = kit_ ? &kit_->actionsController : nullptr;
+    const bool guard = input && shield && input->get_button(defense_) && (!actions || actions->Defense.use);
     if (guard != isBlocking) {
         if (guard) face_nearest_enemy();
         isBlocking = guard;
@@ -112,7 +114,7 @@ void MeleeCombat::on_update() {
         face_nearest_enemy();
         game_object().send_message(M().attack, Required::no);
     }
-    if (input->get_button_down(interact_)) {
+    if (input->get_button_down(interact_) && (!actions || actions->Interact.use)) {
         if (ICollectableMelee* item = nearby_item()) {
             const Ref<Component> request = &item->collectable_component();
             forget(request.get());

@@ -126,6 +126,22 @@ TEST_F(KitTest, ARaisedShieldStopsItsShareOfABlowFromTheFrontOnly) {
     EXPECT_EQ(kit.current_health, 30.0f);
 }
 
+TEST_F(KitTest, WithTheDefenseRecordOffTheButtonRaisesNoGuard) {
+    floor();
+    ThirdPersonController& kit = heroine();
+    kit.game_object().set_active(false);
+    kit.game_object().add<Shield>();
+    auto& combat = kit.game_object().add<MeleeCombat>();
+    kit.actionsController.Defense.use = false;
+    kit.game_object().set_active(true);
+    hold("LB");
+    steps(2);
+    EXPECT_FALSE(combat.isBlocking);
+    kit.actionsController.Defense.use = true;
+    steps();
+    EXPECT_TRUE(combat.isBlocking);
+}
+
 TEST_F(KitTest, ARagdollFallsComesToRestAndGetsUpWhileSheLives) {
     floor();
     RecordingCamera& cam = camera();
