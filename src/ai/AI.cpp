@@ -585,6 +585,15 @@ engine::Routine AI::PlayFootSteps() {
     }
 }
 
+void AI::draw_gizmos(engine::GizmoPainter& painter) const {
+    if (!drawDebugGizmos) return;
+    const engine::Vector3 eye = eye_position();
+    painter.sphere(transform().position(), 0.2f, engine::Color::white());
+    painter.sphere(eye, 0.1f, engine::Color::white());
+    painter.line(eye, lastVisibleTargetPosition, sightBlocked ? engine::Color::red() : engine::Color::green());
+    if (target) painter.line(eye, target_aim_point(), engine::Color::yellow());
+}
+
 void AI::reflect(engine::Registry<AI>& r) {
     r.base<engine::NPCBase>()
         .field("playerObj", &AI::playerObj)

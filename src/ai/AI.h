@@ -9,7 +9,7 @@
 // The kit's side of the soldier (faction, target, hunting, waypoint group, the damage receiver's
 // marks) is in NPCBase. The animator it drives has the bools "Idle", "Walk" and "Run" and the
 // state "Attack"; without useMecanim it plays the legacy clips "idle", "walk", "run" and "shoot"
-// of a clip player instead.
+// of a clip player instead. With drawDebugGizmos the debug view shows its sight lines.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Gizmos.h"
 #include "platform/core/Ref.h"
 #include "platform/kits/first_person/NPCBase.h"
 #include "platform/physics/RaycastHit.h"
@@ -38,7 +39,7 @@ class NPCSpawner;
 class PlayerWeaponsComponent;
 }  // namespace engine
 
-class AI : public engine::NPCBase {
+class AI : public engine::NPCBase, public engine::IGizmos {
 public:
     engine::Ref<engine::GameObject> playerObj;
     engine::Ref<engine::Transform> playerTransform;
@@ -118,6 +119,10 @@ public:
     engine::Routine PlayFootSteps();
     /// The NPC spawner's start: runs "SpawnNPC" on a soldier it placed.
     void StartSpawn();
+    /// With drawDebugGizmos, in the debug view: spheres at the soldier and its eye, its line of
+    /// sight to where it last saw its target (red when the last sight test was blocked, green
+    /// otherwise) and a line to the target's aim point.
+    void draw_gizmos(engine::GizmoPainter& painter) const override;
 
     static void reflect(engine::Registry<AI>& r);
 

@@ -122,6 +122,13 @@ void DoneEnemyAI::Patrolling() {
     if (!(nav->destination() == point->position())) nav->set_destination(point->position());
 }
 
+void DoneEnemyAI::draw_gizmos(engine::GizmoPainter& painter) const {
+    if (mode_ != Mode::chasing || isdead != 0 || !nav) return;
+    // A hand above the ground, which would hide a line along it.
+    const engine::Vector3 lift{0.0f, 0.1f, 0.0f};
+    painter.line(transform().position() + lift, nav->destination() + lift, engine::Color::red());
+}
+
 void DoneEnemyAI::Report(Mode mode) {
     if (mode == mode_) return;
     mode_ = mode;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Gizmos.h"
 #include "platform/core/Ref.h"
 #include "platform/kits/third_person/Damage.h"
 #include "platform/kits/third_person/INeckSnapTarget.h"
@@ -26,7 +27,7 @@ class DoneEnemySight;
 class DoneLastPlayerSighting;
 class SoundManager;
 
-class DoneEnemyAI : public engine::Behaviour, public engine::INeckSnapTarget {
+class DoneEnemyAI : public engine::Behaviour, public engine::INeckSnapTarget, public engine::IGizmos {
 public:
     inline static engine::Ref<DoneEnemyAI> instance_AI;
 
@@ -63,6 +64,8 @@ public:
     /// The heroine's neck snap: 101 damage; a guard it kills dies quietly.
     void TakeDamageNeck() override;
     void DestroyAnimTime();
+    /// In the debug view, while it chases: a line from the guard to where its agent is going.
+    void draw_gizmos(engine::GizmoPainter& painter) const override;
 
     static void ResetStatics() { instance_AI = {}; }
     static void reflect(engine::Registry<DoneEnemyAI>& r);

@@ -12,6 +12,7 @@
 #include "firearms/FirearmsTypes.h"
 #include "platform/core/AssetCatalog.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Gizmos.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/kits/first_person/FPSPlayerComponent.h"
@@ -365,6 +366,47 @@ TEST_F(SoldierTest, SightNeedsAClearCastOnTheSearchLayers) {
         s.targetEyeHeight = 0.45f;
         EXPECT_EQ(s.CanSeeTarget(), c.seen);
         EXPECT_EQ(s.sightBlocked, !c.seen);
+        clear();
+    }
+}
+
+// What the debug view would draw.
+struct GizmoLog : engine::GizmoPainter {
+    struct Line {
+        Vector3 from, to;
+        engine::Color color;
+    };
+    std::vector<Line> lines;
+    int spheres = 0;
+    void line(const Vector3& a, const Vector3& b, const engine::Color& c) override { lines.push_back({a, b, c}); }
+    void sphere(const Vector3&, float, const engine::Color&) override { ++spheres; }
+};
+
+TEST_F(SoldierTest, ItsSightLinesAreDrawnOnlyWhenAskedRedWhileBlocked) {
+    for (const bool walled : {false, true}) {
+        SCOPED_TRACE(walled ? "a wall between" : "in the clear");
+        engine::GameObject& p = player({0, 0, 10});
+        if (walled) wall({0, 1, 5}, {6, 3, 0.4f});
+        AI& s = soldier("S", {0, 0, 0}, 2);
+        tw.step(3);
+        s.target = p.transform();
+        s.targetEyeHeight = 0.45f;
+        s.lastVisibleTargetPosition = s.target_aim_point();
+        s.CanSeeTarget();
+        GizmoLog quiet;
+        s.draw_gizmos(quiet);
+        EXPECT_TRUE(quiet.lines.empty());
+        EXPECT_EQ(quiet.spheres, 0);
+
+        s.drawDebugGizmos = true;
+        GizmoLog g;
+        s.draw_gizmos(g);
+        EXPECT_EQ(g.spheres, 2);  // the soldier and its eye
+        ASSERT_EQ(g.lines.size(), 2u);
+        EXPECT_EQ(g.lines[0].from, s.eye_position());
+        EXPECT_EQ(g.lines[0].to, s.lastVisibleTargetPosition);
+        EXPECT_EQ(g.lines[0].color, walled ? engine::Color::red() : engine::Color::green());
+        EXPECT_EQ(g.lines[1].to, s.target_aim_point());
         clear();
     }
 }

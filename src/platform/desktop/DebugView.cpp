@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Gizmos.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -148,6 +149,46 @@ void DebugView::add_frame_time(float ms) {
     frame_index_ = (frame_index_ + 1) % static_cast<int>(std::size(frame_ms_));
 }
 
+namespace {
+
+// The components' gizmos, in the renderer's debug lines.
+class RendererGizmos final : public GizmoPainter {
+public:
+    explicit RendererGizmos(GlRenderer& renderer) : renderer_(renderer) {}
+    void line(const Vector3& from, const Vector3& to, const Color& color) override {
+        renderer_.debug_line(from, to, color);
+    }
+    void sphere(const Vector3& c, float r, const Color& color) override {
+        // Three great circles, one about each axis.
+        constexpr int segments = 16;
+        constexpr float step = 6.2831853f / segments;
+        for (int axis = 0; axis < 3; ++axis) {
+            auto point = [&](int i) {
+                const float a = std::cos(step * static_cast<float>(i)) * r;
+                const float b = std::sin(step * static_cast<float>(i)) * r;
+                return axis == 0   ? c + Vector3{0.0f, a, b}
+                       : axis == 1 ? c + Vector3{a, 0.0f, b}
+                                   : c + Vector3{a, b, 0.0f};
+            };
+            for (int i = 0; i < segments; ++i) renderer_.debug_line(point(i), point(i + 1), color);
+        }
+    }
+
+private:
+    GlRenderer& renderer_;
+};
+
+}  // namespace
+
+void DebugView::draw_gizmos(World& world, GlRenderer& renderer) {
+    RendererGizmos painter(renderer);
+    for (GameObject* o : world.objects()) {
+        if (!o->active_in_hierarchy()) continue;
+        for (const auto& c : o->components())
+            if (const auto* g = dynamic_cast<const IGizmos*>(c.get())) g->draw_gizmos(painter);
+    }
+}
+
 void DebugView::queue_shapes(World& world, GlRenderer& renderer) {
     ray_hit_.clear();
     renderer.settings.hidden = nullptr;
@@ -174,6 +215,7 @@ void DebugView::queue_shapes(World& world, GlRenderer& renderer) {
         }
     }
 #endif
+    if (show_gizmos_) draw_gizmos(world, renderer);
     if (!mouse_ray_) return;
     const Camera* cam = Camera::main(world);
     const Input* input = world.system<Input>();
@@ -338,6 +380,8 @@ void DebugView::draw(World& world, GlRenderer& renderer) {
         ImGui::Checkbox("solid colliders", &show_solids_);
         ImGui::Checkbox("hide trigger-only objects", &hide_trigger_objects_);
 #endif
+        ImGui::Checkbox("gizmos", &show_gizmos_);
+        ImGui::SameLine();
         ImGui::Checkbox("mouse ray", &mouse_ray_);
         if (mouse_ray_ && !ray_hit_.empty()) {
             ImGui::PushTextWrapPos(side);

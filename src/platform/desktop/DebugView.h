@@ -66,11 +66,14 @@ private:
     void draw_tree(GameObject& object);
     void draw_inspector(GameObject& object);
     void check_scene_loads(World& world);
+    /// Every component's gizmos (engine::IGizmos).
+    void draw_gizmos(World& world, GlRenderer& renderer);
 
     bool open_ = false;
     bool show_triggers_ = true;
     bool show_solids_ = false;
     bool mouse_ray_ = true;
+    bool show_gizmos_ = true;
     bool sprite_names_ = true;
     bool hide_trigger_objects_ = false;
     int seen_failed_loads_ = 0;
