@@ -74,22 +74,27 @@ MoverCollision CharacterMover::move(const Vector3& motion) {
     rec = physics_record();
     if (!rec || !rec->shape_valid) return flags_;
 
-    const Vector3 start = capsule_center();
+    // The scale is read once: a move asks for the capsule's size at every step of it.
+    const Vector3 scale = t.lossy_scale();
+    const Vector3 offset = Vector3::scale(center, scale);
+    const float reach = std::max(std::fabs(height) * std::fabs(scale.y) * 0.5f,
+                                 std::fabs(radius) * std::max(std::fabs(scale.x), std::fabs(scale.z)));
+    const Vector3 start = t.position() + offset;
     const Vector3 from = scene.mover_depenetrate(*rec, start);
     MoverCollision flags = MoverCollision::none;
     bool step_failed = false;
-    Vector3 end = move_with_step(from, motion, true, flags, step_failed);
+    Vector3 end = move_with_step(from, motion, reach, true, flags, step_failed);
     // A step that lands too high, or on ground too steep to stand on, is no step: the move goes
     // again without it.
     if (step_failed) {
         flags = MoverCollision::none;
-        end = move_with_step(from, motion, false, flags, step_failed);
+        end = move_with_step(from, motion, reach, false, flags, step_failed);
     } else if (has_flag(flags, MoverCollision::sides) && is_grounded()) {
         // Lifted by the step height, the capsule may meet a low ceiling that it passes under
         // standing on the ground (a crouch through a tunnel): the move that gets further wins.
         MoverCollision level_flags = MoverCollision::none;
         bool unused = false;
-        const Vector3 level = move_with_step(from, motion, false, level_flags, unused);
+        const Vector3 level = move_with_step(from, motion, reach, false, level_flags, unused);
         const auto progress = [&](const Vector3& e) {
             return Vector3::dot(Vector3{e.x - from.x, 0.0f, e.z - from.z}, Vector3{motion.x, 0.0f, motion.z});
         };
@@ -99,20 +104,20 @@ MoverCollision CharacterMover::move(const Vector3& motion) {
         }
     }
     t.set_position(t.position() + (end - start));
-    scene.mover_place(*rec);
+    scene.mover_place(*rec, t.position() + offset, from.x == start.x && from.y == start.y && from.z == start.z);
     velocity_ = dt > 0.0f ? (end - start) / dt : Vector3::zero();
     flags_ = flags;
     return flags;
 }
 
-Vector3 CharacterMover::move_with_step(Vector3 c, const Vector3& motion, bool allow_step, MoverCollision& flags,
-                                       bool& step_failed) const {
+Vector3 CharacterMover::move_with_step(Vector3 c, const Vector3& motion, float reach, bool allow_step,
+                                       MoverCollision& flags, bool& step_failed) const {
     detail::PhysicsScene& scene = physics_world()->scene();
-    const detail::ColliderRec& rec = *physics_record();
+    detail::ColliderRec& rec = *physics_record();
     const float skin = std::max(skin_width, 1e-3f);
     const float walkable = std::cos(std::clamp(slope_limit, 0.0f, 90.0f) * mathf::deg2rad);
     const float from_y = c.y;
-    const float foot = c.y - std::max(scaled_height() * 0.5f, scaled_radius());
+    const float foot = c.y - reach;
     const Vector3 side{motion.x, 0.0f, motion.z};
     const float rise = std::max(motion.y, 0.0f);
     const float drop = std::max(-motion.y, 0.0f);

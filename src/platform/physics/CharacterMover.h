@@ -67,7 +67,8 @@ public:
     static void reflect(Registry<CharacterMover>& r);
 
 private:
-    Vector3 move_with_step(Vector3 from, const Vector3& motion, bool allow_step, MoverCollision& flags,
+    /// One try at the move from capsule centre `from`; `reach`: from the centre down to the foot.
+    Vector3 move_with_step(Vector3 from, const Vector3& motion, float reach, bool allow_step, MoverCollision& flags,
                            bool& step_failed) const;
     bool stands_on_edge(const detail::MoverHit& hit, const Vector3& center, float walkable) const;
 

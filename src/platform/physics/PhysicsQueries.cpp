@@ -1,6 +1,6 @@
-// Ray casts, sphere casts and overlap tests on the Bullet world, and the sweeps the character
-// mover slides with. The callbacks filter by layer mask and trigger flag per collider (a body's
-// colliders may lie on different layers), and leave out colliders the query starts inside.
+// Ray casts, sphere casts and overlap tests on the Bullet world. The callbacks filter by layer
+// mask and trigger flag per collider (a body's colliders may lie on different layers), and leave
+// out colliders the query starts inside. The character mover's sweeps are in PhysicsMoves.cpp.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/physics/ShapeCasts.h"
 
 namespace engine::detail {
 namespace {
@@ -97,6 +98,82 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
     std::vector<Found> found;
 };
 
+// A box, ball or capsule answers a ray in closed form, exactly on its surface (Bullet's convex
+// ray test stops up to a centimetre short of a curved one, and costs GJK steps); a mesh is
+// Bullet's. The segment is given in the world, the answer in the collider's frame.
+std::optional<ShapeContact> exact_ray(const ColliderRec& rec, const btTransform& frame, const btVector3& from,
+                                      const btVector3& to) {
+    const Vector3 a = from_bt(frame.invXform(from));
+    const Vector3 m = from_bt(frame.getBasis().transpose() * (to - from));
+    switch (rec.shape.kind) {
+        case ShapeDesc::Kind::box:
+            return ray_box(a, m, rec.half_extents);
+        case ShapeDesc::Kind::sphere:
+            return ray_ball(a, m, rec.radius);
+        case ShapeDesc::Kind::capsule:
+            return ray_capsule(a, m, rec.shape.axis, rec.half_height, rec.radius);
+        case ShapeDesc::Kind::mesh:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Bullet's broadphase walk along a ray, as its rayTest makes it, with the exact tests above for
+// each collider it reaches.
+struct RayWalk final : btBroadphaseRayCallback {
+    RayWalk(const PhysicsScene& scene, const btVector3& from, const btVector3& to, RayQuery& q)
+        : scene(scene), from(from), to(to), q(q) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (q.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!q.needsCollision(object->getBroadphaseHandle())) return true;
+        if (object->getUserIndex() == body_object) {
+            const auto& body = *static_cast<const BodyRec*>(object->getUserPointer());
+            for (size_t i = 0; i < body.children.size(); ++i) {
+                btTransform frame;
+                scene.world_transform_of(*body.children[i], frame);
+                report(object, *body.children[i], frame, static_cast<int>(i));
+            }
+            return true;
+        }
+        if (object->getUserIndex() == collider_object) {
+            const auto& rec = *static_cast<const ColliderRec*>(object->getUserPointer());
+            if (rec.shape.kind != ShapeDesc::Kind::mesh) {
+                report(object, rec, object->getWorldTransform(), -1);
+                return true;
+            }
+        }
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to), object,
+                                        object->getCollisionShape(), object->getWorldTransform(), q);
+        return true;
+    }
+
+    void report(const btCollisionObject* object, const ColliderRec& rec, const btTransform& frame, int child) {
+        const auto hit = exact_ray(rec, frame, from, to);
+        if (!hit || hit->t >= q.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult r(object, child >= 0 ? &info : nullptr, frame.getBasis() * bt(hit->normal),
+                                           hit->t);
+        q.addSingleResult(r, true);
+    }
+
+    const PhysicsScene& scene;
+    btVector3 from, to;
+    RayQuery& q;
+};
+
 struct SphereSweepQuery final : btCollisionWorld::ConvexResultCallback {
     SphereSweepQuery(const PhysicsScene& scene, const btVector3& from, float radius, int32_t mask, bool triggers,
                      bool all)
@@ -161,110 +238,6 @@ struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
     int32_t mask;
     bool triggers;
     std::vector<Found> found;
-};
-
-// What stops a character mover: static colliders, kinematic bodies and other movers, on layers
-// that collide with its own; never trigger volumes, dynamic bodies, or anything it carries (its
-// own colliders, and bodies on its children such as a held weapon).
-bool stops_mover(const PhysicsScene& scene, const ColliderRec& mover, const ColliderRec& other) {
-    if (&other == &mover || other.shape.trigger) return false;
-    if (other.mover != nullptr && other.mover == mover.mover) return false;
-    if (other.place == ColliderRec::Place::compound && other.placed_in && !other.placed_in->kinematic) return false;
-    if (!scene.layers_collide(mover.layer, other.layer)) return false;
-    return !other.collider->transform().is_child_of(mover.collider->transform());
-}
-
-bool may_stop_mover(const PhysicsScene& scene, const ColliderRec& mover, const btCollisionObject* object) {
-    if (object->getUserIndex() == body_object) return static_cast<const BodyRec*>(object->getUserPointer())->kinematic;
-    if (object->getUserIndex() != collider_object) return false;
-    return stops_mover(scene, mover, *static_cast<const ColliderRec*>(object->getUserPointer()));
-}
-
-struct MoverSweep final : btCollisionWorld::ConvexResultCallback {
-    MoverSweep(const PhysicsScene& scene, const ColliderRec& mover, const btVector3& dir)
-        : scene(scene), mover(mover), dir(dir) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return may_stop_mover(scene, mover, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        ColliderRec* rec = scene.collider_of(r.m_hitCollisionObject, child_of(r.m_localShapeInfo));
-        if (!rec || !stops_mover(scene, mover, *rec)) return m_closestHitFraction;
-        btVector3 normal = normal_in_world
-                               ? r.m_hitNormalLocal
-                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        // A surface the move leaves or runs along does not stop it.
-        if (normal.dot(dir) >= -1e-4f) return m_closestHitFraction;
-        hit = true;
-        fraction = r.m_hitFraction;
-        this->normal = normal;
-        point = r.m_hitPointLocal;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
-    }
-
-    const PhysicsScene& scene;
-    const ColliderRec& mover;
-    btVector3 dir;
-    bool hit = false;
-    btScalar fraction = 1;
-    btVector3 normal, point;
-};
-
-struct MoverRay final : btCollisionWorld::RayResultCallback {
-    MoverRay(const PhysicsScene& scene, const ColliderRec& mover) : scene(scene), mover(mover) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return may_stop_mover(scene, mover, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        ColliderRec* rec = scene.collider_of(r.m_collisionObject, child_of(r.m_localShapeInfo));
-        if (!rec || !stops_mover(scene, mover, *rec)) return m_closestHitFraction;
-        normal = normal_in_world ? r.m_hitNormalLocal
-                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hit = true;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
-    }
-
-    const PhysicsScene& scene;
-    const ColliderRec& mover;
-    bool hit = false;
-    btVector3 normal{0, 0, 0};
-};
-
-struct MoverPenetration final : btCollisionWorld::ContactResultCallback {
-    MoverPenetration(const PhysicsScene& scene, const ColliderRec& mover, const btCollisionObject* query)
-        : scene(scene), mover(mover), query(query) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return may_stop_mover(scene, mover, static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
-        const bool query_first = w0->getCollisionObject() == query;
-        ColliderRec* rec = scene.collider_of(query_first ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                             query_first ? index1 : index0);
-        if (!rec || !stops_mover(scene, mover, *rec)) return 0;
-        const btScalar depth = cp.getDistance();
-        if (depth < deepest) {
-            deepest = depth;
-            // The normal lies on the second object and points towards the first.
-            push = query_first ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        }
-        return 0;
-    }
-
-    const PhysicsScene& scene;
-    const ColliderRec& mover;
-    const btCollisionObject* query;
-    btScalar deepest = -1e-4f;
-    btVector3 push{0, 0, 0};
 };
 
 }  // namespace
@@ -333,7 +306,8 @@ std::optional<RaycastHit> PhysicsScene::raycast(const Vector3& origin, const Vec
     if (length <= 0.0f) return std::nullopt;
     const btVector3 from = bt(origin), to = bt(origin + d * length);
     RayQuery q(*this, from, to, mask, triggers, false);
-    world_->rayTest(from, to, q);
+    RayWalk walk(*this, from, to, q);
+    broadphase_->rayTest(from, to, walk);
     if (!q.best.rec) return std::nullopt;
     return make_hit(*q.best.rec, from_bt(q.best.point), from_bt(q.best.normal), q.best.fraction * length);
 }
@@ -348,7 +322,8 @@ std::vector<RaycastHit> PhysicsScene::raycast_all(const Vector3& origin, const V
     if (length <= 0.0f) return hits;
     const btVector3 from = bt(origin), to = bt(origin + d * length);
     RayQuery q(*this, from, to, mask, triggers, true);
-    world_->rayTest(from, to, q);
+    RayWalk walk(*this, from, to, q);
+    broadphase_->rayTest(from, to, walk);
     keep_nearest_per_collider(q.found);
     hits.reserve(q.found.size());
     for (const Found& f : q.found)
@@ -416,45 +391,6 @@ std::vector<Collider*> PhysicsScene::overlap_sphere(const Vector3& center, float
     for (size_t i = 0; i < q.found.size(); ++i)
         if (i == 0 || q.found[i].rec != q.found[i - 1].rec) out.push_back(q.found[i].rec->collider);
     return out;
-}
-
-// --- the character mover --------------------------------------------------------------------
-
-std::optional<MoverHit> PhysicsScene::mover_sweep(const ColliderRec& mover, const Vector3& from, const Vector3& delta) {
-    flush();
-    const float length = delta.magnitude();
-    if (length < 1e-7f || !mover.bt_shape) return std::nullopt;
-    const btVector3 a = bt(from), b = bt(from + delta);
-    MoverSweep q(*this, mover, bt(delta / length));
-    world_->convexSweepTest(static_cast<const btConvexShape*>(mover.bt_shape.get()),
-                            btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b),
-                            q);
-    if (!q.hit) return std::nullopt;
-    return MoverHit{q.fraction * length, from_bt(q.point), from_bt(q.normal.normalized())};
-}
-
-std::optional<MoverHit> PhysicsScene::mover_ray(const ColliderRec& mover, const Vector3& from, const Vector3& delta) {
-    flush();
-    const btVector3 a = bt(from), b = bt(from + delta);
-    MoverRay q(*this, mover);
-    world_->rayTest(a, b, q);
-    if (!q.hit) return std::nullopt;
-    return MoverHit{q.m_closestHitFraction * delta.magnitude(), from_bt(a.lerp(b, q.m_closestHitFraction)),
-                    from_bt(q.normal.normalized())};
-}
-
-Vector3 PhysicsScene::mover_depenetrate(const ColliderRec& mover, Vector3 center) {
-    flush();
-    if (!mover.bt_shape) return center;
-    query_object_->setCollisionShape(mover.bt_shape.get());
-    for (int pass = 0; pass < 4; ++pass) {
-        query_object_->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
-        MoverPenetration q(*this, mover, query_object_.get());
-        world_->contactTest(query_object_.get(), q);
-        if (q.push.isZero()) break;
-        center += from_bt(q.push.normalized()) * (-q.deepest + 1e-4f);
-    }
-    return center;
 }
 
 }  // namespace engine::detail

@@ -169,6 +169,7 @@ void PhysicsScene::set_layers_collide(int a, int b, bool collide) {
     for (int i = 0; i < pairs.size(); ++i) cache->cleanOverlappingPair(pairs[i], dispatcher_.get());
     for (auto& body : bodies_)
         if (body->in_world && !body->kinematic) body->rigid->activate(true);
+    all_stoppers_changed();
 }
 
 // --- membership --------------------------------------------------------------------
@@ -255,6 +256,7 @@ void PhysicsScene::remove_body(PhysicsBody& b) {
     std::erase_if(bodies_, [body](const std::unique_ptr<BodyRec>& r) { return r.get() == body; });
     ownership_dirty_ = true;
     dirty_ = true;
+    all_stoppers_changed();
 }
 
 void PhysicsScene::resolve_owners() {
@@ -379,6 +381,7 @@ void PhysicsScene::place(ColliderRec& rec) {
         rec.place = ColliderRec::Place::compound;
         rec.placed_in = rec.body;
         rec.body->dirty = true;
+        stoppers_changed(rec.layer);
         return;
     }
     std::unique_ptr<btCollisionObject> object;
@@ -410,9 +413,13 @@ void PhysicsScene::place(ColliderRec& rec) {
     }
     rec.object = std::move(object);
     rec.place = ColliderRec::Place::own;
+    if (!rec.shape.trigger) stoppers_changed(rec.layer);
+    // A mover's neighbours are gathered again for its new capsule.
+    if (rec.is_mover) rec.neighbours.reset();
 }
 
 void PhysicsScene::unplace(ColliderRec& rec) {
+    if (rec.place != ColliderRec::Place::none && !rec.shape.trigger) stoppers_changed(rec.layer);
     if (rec.place == ColliderRec::Place::own && rec.object) {
         world_->removeCollisionObject(rec.object.get());
         rec.object.reset();
@@ -500,6 +507,8 @@ void PhysicsScene::sync_body_settings(BodyRec& body) {
     const float mass = std::max(pb.mass, 1e-4f);
     const bool kinematic = pb.is_kinematic;
     if (mass != body.mass || kinematic != body.kinematic || !body.in_world) {
+        if (kinematic != body.kinematic)
+            for (const ColliderRec* child : body.children) stoppers_changed(child->layer);
         if (body.in_world) world_->removeRigidBody(&rigid);
         if (kinematic) {
             rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -81,6 +81,26 @@ struct MeshData {
 
 struct BodyRec;
 
+/// What could stop one character mover round where it walks: the colliders Bullet's broadphase
+/// holds in a box round its path, gathered once and kept until the mover's path leaves the box
+/// or something that could stop it changes (PhysicsScene::stoppers_seen), so that each sweep of
+/// a move tests these few instead of walking the broadphase again (PhysicsMoves.cpp).
+struct MoverNeighbours {
+    struct Near {
+        btCollisionObject* object = nullptr;
+        Vector3 lo, hi;  // the box of its shape, with no contact margin
+    };
+    bool gathered = false;
+    int layer = 0;           // the mover's layer they were gathered for
+    uint64_t stoppers = 0;   // PhysicsScene::stoppers_seen(layer) then
+    uint64_t hierarchy = 0;  // the world's hierarchy changes then (what the mover carries)
+    Vector3 lo, hi;          // the box gathered
+    std::vector<Near> near;
+    // Where the last move left the capsule's centre, and that nothing stopping it was there.
+    Vector3 rest;
+    bool rest_clear = false;
+};
+
 /// One collider taking part in the simulation.
 struct ColliderRec {
     ColliderRec();
@@ -105,12 +125,13 @@ struct ColliderRec {
     // Where it lives: its own object (static, trigger, mover), or a child of its body's compound.
     enum class Place : uint8_t { none, own, compound };
     Place place = Place::none;
-    std::unique_ptr<btCollisionObject> object;  // own place only
-    BodyRec* body = nullptr;                    // the body it moves with
-    BodyRec* placed_in = nullptr;               // the body whose compound holds it now
-    CharacterMover* mover = nullptr;            // the mover it moves with (itself for a mover)
-    int child_index = -1;                       // in the body's compound
-    Pose pose;                                  // own: world pose given to Bullet; compound: relative to the body
+    std::unique_ptr<btCollisionObject> object;    // own place only
+    BodyRec* body = nullptr;                      // the body it moves with
+    BodyRec* placed_in = nullptr;                 // the body whose compound holds it now
+    CharacterMover* mover = nullptr;              // the mover it moves with (itself for a mover)
+    std::unique_ptr<MoverNeighbours> neighbours;  // a mover's own, from its first move on
+    int child_index = -1;                         // in the body's compound
+    Pose pose;                                    // own: world pose given to Bullet; compound: relative to the body
 
     bool shape_dirty = true;
     bool place_dirty = true;
@@ -243,14 +264,26 @@ public:
                                             int32_t mask, bool triggers);
     std::vector<Collider*> overlap_sphere(const Vector3& center, float radius, int32_t mask, bool triggers);
 
-    // The character mover (PhysicsQueries.cpp).
-    std::optional<MoverHit> mover_sweep(const ColliderRec& mover, const Vector3& from, const Vector3& delta);
+    // The character mover (PhysicsMoves.cpp).
+    std::optional<MoverHit> mover_sweep(ColliderRec& mover, const Vector3& from, const Vector3& delta);
     /// The first surface that would stop the mover along a ray (its true face normal).
-    std::optional<MoverHit> mover_ray(const ColliderRec& mover, const Vector3& from, const Vector3& delta);
-    /// `center` pushed out of whatever the capsule overlaps there.
-    Vector3 mover_depenetrate(const ColliderRec& mover, Vector3 center);
+    std::optional<MoverHit> mover_ray(ColliderRec& mover, const Vector3& from, const Vector3& delta);
+    /// `center` pushed out of whatever the capsule overlaps there. A capsule still where its last
+    /// move left it clear, with nothing moved or added round it since, is not tested again.
+    Vector3 mover_depenetrate(ColliderRec& mover, Vector3 center);
     /// Puts the mover's capsule where its transform now is, at once (queries see it there).
-    void mover_place(ColliderRec& mover) { sync_collider_pose(mover); }
+    /// `center`: the capsule's centre now; `clear`: the move started clear of everything that
+    /// stops it, so its sweeps left it clear.
+    void mover_place(ColliderRec& mover, const Vector3& center, bool clear);
+
+    /// Something that may stop movers on `layer` was added, removed, moved or changed: movers
+    /// whose layer collides with it gather their neighbours again.
+    void stoppers_changed(int layer) { ++stopper_changes_[layer & 31]; }
+    void all_stoppers_changed() {
+        for (uint64_t& n : stopper_changes_) ++n;
+    }
+    /// Changes so far to what may stop a mover on `layer` (the sum over the layers it meets).
+    uint64_t stoppers_seen(int layer) const;
 
     // --- shared by the module's .cpp files ---------------------------------------------
     ColliderRec* collider_of(const btCollisionObject* object, int child_index) const;
@@ -277,6 +310,10 @@ public:
     void rebuild_body(BodyRec& body);
     void sync_body_settings(BodyRec& body);
     void sync_collider_pose(ColliderRec& rec);
+    /// A mover's box in the broadphase, with room to walk in (PhysicsMoves.cpp).
+    void update_mover_aabb(ColliderRec& rec);
+    /// The mover's neighbours, gathered again unless they are current and their box holds lo..hi.
+    MoverNeighbours& neighbours_for(ColliderRec& mover, const btVector3& lo, const btVector3& hi);
     void sync_body_pose(BodyRec& body, float dt);
     void write_back();
     Pose collider_pose(const ColliderRec& rec) const;
@@ -315,6 +352,7 @@ public:
     const World* game_world_ = nullptr;  // whose hierarchy changes re-settle ownership
     uint64_t hierarchy_seen_ = 0;
     uint32_t collide_[32];
+    uint64_t stopper_changes_[32] = {};
 
     struct Pair {
         uint64_t serial_a = 0, serial_b = 0;  // serial_a < serial_b

@@ -58,8 +58,13 @@ void PhysicsScene::sync_collider_pose(ColliderRec& rec) {
     if (same_pose(p, rec.pose)) return;
     rec.pose = p;
     rec.object->setWorldTransform(bt(p));
-    // A mover's kinematic capsule keeps its last pose for Bullet's estimate of its speed.
-    if (!rec.is_mover) rec.object->setInterpolationWorldTransform(bt(p));
+    if (!rec.shape.trigger) stoppers_changed(rec.layer);
+    if (rec.is_mover) {
+        // Its kinematic capsule keeps its last pose for Bullet's estimate of its speed.
+        update_mover_aabb(rec);
+        return;
+    }
+    rec.object->setInterpolationWorldTransform(bt(p));
     world_->updateSingleAabb(rec.object.get());
 }
 
@@ -74,6 +79,7 @@ void PhysicsScene::sync_body_pose(BodyRec& body, float dt) {
             // Only the pose: Bullet derives the push on dynamic bodies from the last one.
             rigid.setWorldTransform(bt(pose));
             body.written = pose;
+            for (const ColliderRec* child : body.children) stoppers_changed(child->layer);
         }
     } else {
         bool placed = !same_pose(pose, body.written);  // the game moved it: a teleport
@@ -115,6 +121,8 @@ void PhysicsScene::sync_body_pose(BodyRec& body, float dt) {
             body.compound->recalculateLocalAabb();
             if (!body.kinematic) rigid.activate(true);
             world_->updateSingleAabb(&rigid);
+            if (body.kinematic)
+                for (const ColliderRec* child : body.children) stoppers_changed(child->layer);
         }
     }
 }
@@ -139,6 +147,8 @@ void PhysicsScene::sync_in(float dt) {
         }
         const int layer = c.game_object().layer();
         if (layer != rec->layer) {
+            stoppers_changed(rec->layer);
+            stoppers_changed(layer);
             rec->layer = layer;
             if (rec->object) {
                 rec->object->setUserIndex2(layer);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/physics/PhysicsTestKit.h"
 
@@ -90,6 +91,151 @@ TEST_F(MoverTest, StopsAtAWallAndSlidesAlongIt) {
     walk(m, Vector3{2, 0, 1}, 1.0f);
     EXPECT_NEAR(m.transform().position().x, 2.5f - 0.5f - m.skin_width, 0.01f);
     EXPECT_NEAR(m.transform().position().z, z + 1.0f, 0.02f);
+}
+
+// The mover keeps what could stop it round where it walks from one move to the next; whatever
+// way a wall turns up in its path after it set off, the wall stops it.
+TEST_F(MoverTest, AWallThatTurnsUpAfterItSetOffStopsIt) {
+    enum class Way { built, moved_in, switched_on, layer_let_back, layer_changed, gate_closing };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::built, "built"},
+        {Way::moved_in, "moved in"},
+        {Way::switched_on, "switched on"},
+        {Way::layer_let_back, "its layer let back in"},
+        {Way::layer_changed, "put on a colliding layer"},
+        {Way::gate_closing, "a gate closing"},
+    };
+    floor();
+    physics.ignore_layer_collision(11, 12);
+    float z = 0;
+    for (const auto& [way, what] : ways) {
+        z += 20;
+        const Vector3 in_the_way{2.5f, 1.5f, z};  // its face at x = 2
+        CharacterMover& m = hero(Vector3{0, 0, z});
+        m.game_object().set_layer(11);
+        BoxCollider* wall = nullptr;
+        const auto build = [&](const Vector3& at) { wall = &box("wall", at, Vector3{1, 3, 3}); };
+        switch (way) {
+            case Way::built:
+                break;
+            case Way::moved_in:
+                build(in_the_way + Vector3{0, 0, 8});
+                break;
+            case Way::switched_on:
+                build(in_the_way);
+                wall->set_enabled(false);
+                break;
+            case Way::layer_let_back:
+            case Way::layer_changed:
+                build(in_the_way);
+                wall->game_object().set_layer(12);
+                break;
+            case Way::gate_closing:
+                build(in_the_way + Vector3{0, 0, 8});
+                wall->game_object().add<PhysicsBody>().is_kinematic = true;
+                break;
+        }
+        for (int i = 0; i < 75; ++i) {
+            step();
+            if (i == 10) {
+                switch (way) {
+                    case Way::built:
+                        build(in_the_way);
+                        break;
+                    case Way::moved_in:
+                    case Way::gate_closing:
+                        wall->transform().set_position(in_the_way);
+                        break;
+                    case Way::switched_on:
+                        wall->set_enabled(true);
+                        break;
+                    case Way::layer_let_back:
+                        physics.ignore_layer_collision(11, 12, false);
+                        break;
+                    case Way::layer_changed:
+                        wall->game_object().set_layer(13);
+                        break;
+                }
+            }
+            m.move(Vector3{0.04f, 0, 0});
+        }
+        if (way == Way::layer_let_back) physics.ignore_layer_collision(11, 12);
+        EXPECT_NEAR(m.transform().position().x, 2.0f - 0.5f - m.skin_width, 0.01f) << what;
+        EXPECT_TRUE(has_flag(m.collision_flags(), MoverCollision::sides)) << what;
+    }
+}
+
+TEST_F(MoverTest, SomethingMovedOntoItPushesItOut) {
+    floor();
+    float z = 0;
+    for (const bool kinematic : {false, true}) {  // a crate put down, a lift's side coming past
+        z += 20;
+        CharacterMover& m = hero(Vector3{0, 0, z});
+        BoxCollider& crate = box("crate", Vector3{5, 0.5f, z});
+        if (kinematic) crate.game_object().add<PhysicsBody>().is_kinematic = true;
+        for (int i = 0; i < 5; ++i) {
+            step();
+            m.move(Vector3{0, 0, 0.01f});
+        }
+        // Its side now overlaps the capsule by 0.2 m.
+        crate.transform().set_position(Vector3{0.5f + 0.5f - 0.2f, 0.5f, z + 0.05f});
+        step();
+        m.move(Vector3{0, 0, 0.01f});
+        EXPECT_LT(m.transform().position().x, -0.2f + 1e-3f) << (kinematic ? "kinematic" : "static");
+    }
+}
+
+TEST_F(MoverTest, SlidesAlongAWallItMeetsAtAGrazingAngle) {
+    // Walls turned about Y meet the capsule in their own frame; one leaning over does not stand
+    // upright and goes the general way. Each time the capsule's axis must stay clear of the face.
+    struct Case {
+        const char* what;
+        Vector3 turn;  // of the wall, in degrees
+        Vector3 speed;
+    };
+    const Case cases[] = {{"square wall, walking in at 3 degrees", {0, 0, 0}, {2, 0, 0.105f}},
+                          {"wall turned 3 degrees, walking straight", {0, 3, 0}, {2, 0, 0}},
+                          {"wall leaning back 10 degrees", {-10, 3, 0}, {2, 0, 0}}};
+    floor();
+    float z = 0;
+    for (const Case& c : cases) {
+        z += 20;
+        // Its face 0.3 m from the capsule where it starts, 1 m further along the way it walks.
+        BoxCollider& wall = box("wall", Vector3{0, 1.5f, z + 1.3f}, Vector3{40, 3, 1});
+        wall.transform().set_rotation(Quaternion::euler(c.turn.x, c.turn.y, c.turn.z));
+        CharacterMover& m = hero(Vector3{0, 0, z});
+        const Vector3 face_normal = wall.transform().rotation() * Vector3{0, 0, -1};
+        const Vector3 face = wall.transform().position() + face_normal * 0.5f;
+        bool touched = false;
+        for (int i = 0; i < 150; ++i) {
+            step();
+            m.simple_move(c.speed);
+            // The lowest point of the capsule's axis: the nearest to a face that leans back.
+            const Vector3 axis = m.capsule_center() + Vector3{0, -0.5f, 0};
+            ASSERT_GT(Vector3::dot(axis - face, face_normal), 0.5f - 0.01f) << c.what << ", frame " << i;
+            touched = touched || has_flag(m.collision_flags(), MoverCollision::sides);
+        }
+        EXPECT_TRUE(touched) << c.what;
+        EXPECT_GT(m.transform().position().x, 5.0f) << c.what;  // it kept going along the wall
+        EXPECT_TRUE(m.is_grounded()) << c.what;
+    }
+}
+
+TEST_F(MoverTest, StandsOnTheRimOfALedgeItOverhangs) {
+    // A 0.5 m radius capsule with its axis past the rim by up to nearly its radius rests on it.
+    floor();
+    float z = 0;
+    for (float past : {-0.2f, 0.2f, 0.4f}) {
+        z += 20;
+        box("ledge", Vector3{-2, 0.5f, z}, Vector3{4, 1, 4});  // top at 1, rim at x = 0
+        CharacterMover& m = hero(Vector3{past, 1.2f, z});
+        walk(m, Vector3::zero(), 1.0f);
+        EXPECT_TRUE(m.is_grounded()) << past;
+        EXPECT_NEAR(m.transform().position().x, past, 1e-3f) << past;
+        // Resting on the rim, the round bottom hangs below the ledge's top.
+        const float sag = past > 0 ? 0.5f - std::sqrt(0.25f - past * past) : 0.0f;
+        EXPECT_NEAR(feet_y(m), 1.0f + m.skin_width - sag, 0.01f) << past;
+    }
 }
 
 TEST_F(MoverTest, ClimbsLedgesUpToItsStepHeightOnly) {

@@ -52,6 +52,60 @@ TEST_F(QueryTest, RaycastReportsTheNearestHitWithPointNormalAndDistance) {
     EXPECT_NEAR(std::fabs(hit->normal.z), std::sqrt(0.5f), 1e-3f);
 }
 
+// A guard's sight line that passes a millimetre beside someone's capsule must not see them, and
+// one a millimetre inside must: rays meet round shapes on their true surface.
+TEST_F(QueryTest, RaysMeetRoundShapesOnTheirTrueSurface) {
+    SphereCollider& ball = this->ball("ball", Vector3{0, 0, 10}, 0.5f);
+    GameObject& guard = object_at("guard", Vector3{0, 0, 20});
+    CapsuleCollider& standing = guard.add<CapsuleCollider>();
+    standing.radius = 0.4f;
+    standing.height = 1.8f;
+    // On a kinematic body beside its head, lying along X.
+    GameObject& sentry = object_at("sentry", Vector3{0, 0, 30});
+    sentry.add<PhysicsBody>().is_kinematic = true;
+    sentry.add<BoxCollider>();
+    CapsuleCollider& lying = object_at("arm", Vector3{0, 2, 30}, &sentry.transform()).add<CapsuleCollider>();
+    lying.radius = 0.25f;
+    lying.height = 2.0f;
+    lying.direction = 0;
+    step();
+    struct Case {
+        const char* what;
+        Collider& target;
+        Vector3 origin, direction;
+        float distance;  // 0: missed
+    };
+    const float in = 0.999f, out = 1.001f;
+    const Case cases[] = {
+        {"ball, straight on", ball, {0, 0, 0}, {0, 0, 1}, 9.5f},
+        {"ball, a millimetre inside its edge",
+         ball,
+         {-5, 0.5f * in, 10},
+         {1, 0, 0},
+         5.0f - std::sqrt(0.25f - 0.25f * in * in)},
+        {"ball, a millimetre outside", ball, {-5, 0.5f * out, 10}, {1, 0, 0}, 0},
+        {"capsule side, a millimetre inside",
+         standing,
+         {-5, 0.2f, 20 + 0.4f * in},
+         {1, 0, 0},
+         5.0f - std::sqrt(0.16f - 0.16f * in * in)},
+        {"capsule side, a millimetre outside", standing, {-5, 0.2f, 20 + 0.4f * out}, {1, 0, 0}, 0},
+        {"capsule top from above", standing, {0, 5, 20}, {0, -1, 0}, 4.1f},
+        {"body's lying capsule, end on", lying, {5, 2, 30}, {-1, 0, 0}, 4.0f},
+        {"body's lying capsule, just above it", lying, {0, 2.25f * out, 25}, {0, 0, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto hit = physics.raycast(c.origin, c.direction, 20.0f);
+        if (c.distance == 0) {
+            EXPECT_TRUE(!hit || hit->collider != &c.target) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->collider, &c.target) << c.what;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.what;
+    }
+}
+
 TEST_F(QueryTest, AHitOnABodysColliderReportsTheBodyAndItsTransform) {
     GameObject& guard = object_at("guard", Vector3{0, 0, 5});
     PhysicsBody& body = guard.add<PhysicsBody>();
