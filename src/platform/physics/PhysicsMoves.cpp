@@ -263,8 +263,8 @@ std::optional<MoverHit> PhysicsScene::mover_sweep(ColliderRec& mover, const Vect
         if (vertical && (delta.y > 0.0f ? near.hi.y <= start_lo.y() : near.lo.y >= start_hi.y())) continue;
         const btTransform& frame = near.object->getWorldTransform();
         if (const btBoxShape* box = upright_box(near.object)) {
-            const auto hit = sweep(capsule_in(mover, frame, from), from_bt(frame.getBasis().transpose() * bt(delta)),
-                                   rounded(*box));
+            const auto hit =
+                sweep(capsule_in(mover, frame, from), from_bt(frame.getBasis().transpose() * bt(delta)), rounded(*box));
             if (hit && hit->t < q.m_closestHitFraction) {
                 btCollisionWorld::LocalConvexResult r(near.object, nullptr, frame.getBasis() * bt(hit->normal),
                                                       frame * bt(hit->point), hit->t);

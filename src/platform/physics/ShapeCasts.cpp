@@ -85,7 +85,8 @@ float enter_rounded(const Vector3& p, const Vector3& v, const Vector3& e, float 
     }
     for (float sx : {-1.0f, 1.0f})
         for (float sy : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f}) best = std::min(best, enter_ball(p, v, Vector3{sx * e.x, sy * e.y, sz * e.z}, r));
+            for (float sz : {-1.0f, 1.0f})
+                best = std::min(best, enter_ball(p, v, Vector3{sx * e.x, sy * e.y, sz * e.z}, r));
     return best;
 }
 

@@ -54,7 +54,6 @@ std::optional<ShapeContact> sweep(const UprightCapsule& capsule, const Vector3& 
 /// inside meets it at t = 0.
 std::optional<ShapeContact> ray_box(const Vector3& from, const Vector3& motion, const Vector3& half);
 std::optional<ShapeContact> ray_ball(const Vector3& from, const Vector3& motion, float radius);
-std::optional<ShapeContact> ray_capsule(const Vector3& from, const Vector3& motion, int axis, float half,
-                                        float radius);
+std::optional<ShapeContact> ray_capsule(const Vector3& from, const Vector3& motion, int axis, float half, float radius);
 
 }  // namespace engine::detail

@@ -39,10 +39,20 @@ TEST(ShapeCastTest, ACapsuleSweptAtABoxTouchesItsFacesEdgesAndCorners) {
     const Case cases[] = {
         // Bottom 1.1 above the top: it touches after 0.6 of the 2 m drop.
         {"onto the top", {0.3f, 2.0f, 0.2f}, {0, -2, 0}, true, 0.3f, {0.3f, 0.5f, 0.2f}, {0, 1, 0}},
-        {"onto the rim", {1.2f, 2.0f, 0}, {0, -2, 0}, true, (2.0f - (0.49f + up + 0.5f)) / 2.0f,
-         Vector3{0.99f, 0.49f, 0} + rim_normal * 0.01f, rim_normal},
-        {"onto a corner", {1.2f, 2.0f, 1.2f}, {0, -2, 0}, true, (2.0f - (0.49f + corner_up + 0.5f)) / 2.0f,
-         Vector3{0.99f, 0.49f, 0.99f} + corner_normal * 0.01f, corner_normal},
+        {"onto the rim",
+         {1.2f, 2.0f, 0},
+         {0, -2, 0},
+         true,
+         (2.0f - (0.49f + up + 0.5f)) / 2.0f,
+         Vector3{0.99f, 0.49f, 0} + rim_normal * 0.01f,
+         rim_normal},
+        {"onto a corner",
+         {1.2f, 2.0f, 1.2f},
+         {0, -2, 0},
+         true,
+         (2.0f - (0.49f + corner_up + 0.5f)) / 2.0f,
+         Vector3{0.99f, 0.49f, 0.99f} + corner_normal * 0.01f,
+         corner_normal},
         // Its side against the box's side: the point is level with the capsule's centre.
         {"into the side", {-3, 0.2f, 0.5f}, {4, 0, 0}, true, (3.0f - 1.4f) / 4.0f, {-1, 0.2f, 0.5f}, {-1, 0, 0}},
         {"past the side", {-3, 0.2f, 1.45f}, {4, 0, 0}, false, 0, {}, {}},
@@ -90,8 +100,10 @@ TEST(ShapeCastTest, ASweepStopsWhereTheSeparationFirstReachesNothing) {
             const float t = static_cast<float>(k) / steps, g = gap(t);
             least = std::min(least, g);
             if (hi >= 0.0f) continue;
-            if (g <= 0.0f) hi = t;
-            else lo = t;
+            if (g <= 0.0f)
+                hi = t;
+            else
+                lo = t;
         }
         if (std::fabs(least) < 2e-3f) continue;  // a graze: touching or not is a matter of rounding
         const auto hit = sweep(start, motion, box);
