@@ -8,6 +8,9 @@ namespace engine::detail {
 namespace {
 
 constexpr float never = std::numeric_limits<float>::infinity();
+// Bullet's convex sweeps stop once the shapes are this close, and give up after this many steps.
+constexpr float sweep_touch = 1e-3f;
+constexpr int sweep_steps = 64;
 
 // The capsule against the box is its centre point against the box's core stretched by the
 // capsule's half segment along Y and rounded by both radii (their Minkowski sum).
@@ -63,33 +66,6 @@ float enter_rod(const Vector3& p, const Vector3& v, int k, float ci, float cj, f
     return t;
 }
 
-// First t at which p + t v, from outside, enters the core of half extents e rounded by r.
-float enter_rounded(const Vector3& p, const Vector3& v, const Vector3& e, float r) {
-    const float t = enter_box(p, v, e + Vector3{r, r, r});
-    if (t == never) return never;  // the rounded box lies inside the grown one
-    const Vector3 q = p + v * t;
-    const int outside = (std::fabs(q.x) > e.x) + (std::fabs(q.y) > e.y) + (std::fabs(q.z) > e.z);
-    if (outside <= 1) return t;  // it came in through a face
-    // Near an edge or a corner: the rounded box is the core grown along each axis alone, a rod
-    // round each edge and a ball on each corner; the first of them met is where it touches.
-    float best = never;
-    for (int a = 0; a < 3; ++a) {
-        Vector3 grown = e;
-        grown[a] += r;
-        best = std::min(best, enter_box(p, v, grown));
-    }
-    for (int k = 0; k < 3; ++k) {
-        const int i = (k + 1) % 3, j = (k + 2) % 3;
-        for (float si : {-1.0f, 1.0f})
-            for (float sj : {-1.0f, 1.0f}) best = std::min(best, enter_rod(p, v, k, si * e[i], sj * e[j], e[k], r));
-    }
-    for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-                best = std::min(best, enter_ball(p, v, Vector3{sx * e.x, sy * e.y, sz * e.z}, r));
-    return best;
-}
-
 // Nearest point of the stretched core to q and the way out, with the capsule's distance.
 ShapeContact nearest(const Vector3& q, const Sum& s, const RoundedBox& box) {
     const Vector3 c{std::clamp(q.x, -s.e.x, s.e.x), std::clamp(q.y, -s.e.y, s.e.y), std::clamp(q.z, -s.e.z, s.e.z)};
@@ -128,17 +104,28 @@ ShapeContact separation(const UprightCapsule& capsule, const RoundedBox& box) {
 
 std::optional<ShapeContact> sweep(const UprightCapsule& capsule, const Vector3& motion, const RoundedBox& box) {
     const Sum s = sum_of(capsule, box);
-    const ShapeContact now = nearest(capsule.center, s, box);
-    if (now.distance <= 0.0f) {
-        if (Vector3::dot(motion, now.normal) >= 0.0f) return std::nullopt;
-        return now;  // t = 0
+    const float grown = s.r + sweep_touch;
+    if (enter_box(capsule.center, motion, s.e + Vector3{grown, grown, grown}) == never) return std::nullopt;
+    // As Bullet's own sweeps advance: step along the motion by the gap over the speed at which
+    // the gap closes, until it is under the touching distance. On a flat face that lands on the
+    // touch at once; round an edge it stops a little short, just where Bullet's would, so a mover
+    // sliding along a wall keeps the same distance from it on either path. Moving away at any
+    // step touches nothing: the gap to a convex shape only grows from then on.
+    float t = 0.0f;
+    ShapeContact at = nearest(capsule.center, s, box);
+    for (int step = 0; step <= sweep_steps; ++step) {
+        const float closing = -Vector3::dot(motion, at.normal);
+        if (closing <= std::numeric_limits<float>::epsilon()) return std::nullopt;
+        if (at.distance <= sweep_touch) {
+            at.t = t;
+            return at;
+        }
+        const float next = t + at.distance / closing;
+        if (next > 1.0f || next <= t) return std::nullopt;
+        t = next;
+        at = nearest(capsule.center + motion * t, s, box);
     }
-    const float t = enter_rounded(capsule.center, motion, s.e, s.r);
-    if (t == never) return std::nullopt;
-    ShapeContact hit = nearest(capsule.center + motion * t, s, box);
-    hit.t = t;
-    hit.distance = 0.0f;
-    return hit;
+    return std::nullopt;
 }
 
 std::optional<ShapeContact> ray_box(const Vector3& from, const Vector3& motion, const Vector3& half) {

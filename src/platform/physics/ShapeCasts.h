@@ -2,7 +2,8 @@
 // against boxes, balls and capsules, and an upright capsule (a character mover) against a box,
 // swept or standing. The physics module asks these instead of Bullet's iterative narrow phase
 // where the shapes allow it: Bullet's GJK steps cost a microsecond or two per question, and its
-// rays stop short of a curved surface by up to a centimetre.
+// rays stop short of a curved surface by up to a centimetre. (The mover's sweep keeps Bullet's
+// millimetre, so that the mover walks and slides as it does on Bullet's own sweeps.)
 //
 // Everything is in the other shape's own frame: it is centred on the origin and axis-aligned.
 // For the mover, boxes are Bullet's: a core grown by a margin, with edges rounded by it, so that
@@ -43,9 +44,10 @@ struct ShapeContact {
 /// How far the capsule is from the box, the nearest point of the box and the way out of it.
 ShapeContact separation(const UprightCapsule& capsule, const RoundedBox& box);
 
-/// Where the capsule moving by `motion` first touches the box. One that starts touching or
-/// overlapping it touches at t = 0 when the motion goes into the box, and not at all when the
-/// motion leaves it or runs along it.
+/// Where the capsule moving by `motion` first touches the box, as Bullet's sweeps find it: within
+/// a millimetre of it (exactly on a face met head on, up to a millimetre short round an edge).
+/// One that starts that close or overlapping touches at t = 0 when the motion goes into the box,
+/// and not at all when the motion leaves it or runs along it.
 std::optional<ShapeContact> sweep(const UprightCapsule& capsule, const Vector3& motion, const RoundedBox& box);
 
 /// Where the segment from `from` to `from + motion` first meets a box of half extents `half`,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/physics/PhysicsTestKit.h"
 
@@ -218,6 +219,45 @@ TEST_F(MoverTest, SlidesAlongAWallItMeetsAtAGrazingAngle) {
         EXPECT_TRUE(touched) << c.what;
         EXPECT_GT(m.transform().position().x, 5.0f) << c.what;  // it kept going along the wall
         EXPECT_TRUE(m.is_grounded()) << c.what;
+    }
+}
+
+// An upright box meets the capsule in closed form, a box leaning over goes through Bullet's own
+// sweeps. Walking round a pillar's edge, whose rounding stops Bullet's sweeps up to a millimetre
+// short, the mover must take the same path either way: a millimetre lost at every step of a
+// slide adds up to centimetres, enough to change who lands a blow in a fight.
+TEST_F(MoverTest, TakesTheSamePathRoundAnUprightBoxAsRoundOneLeaningAHair) {
+    struct Case {
+        const char* what;
+        float past_edge;  // capsule axis beyond the plane of the pillar's side when it sets off
+        Vector3 speed;
+    };
+    const Case cases[] = {{"glancing off the edge", 0.3f, {2, 0, 0}},
+                          {"into the edge, then along the face", 0.05f, {2, 0, 0.4f}},
+                          {"along the face into the edge", -0.2f, {2, 0, -0.3f}}};
+    floor();
+    for (const Case& c : cases) {
+        // Each walk in the same spot (the same float rounding), alone with its pillar.
+        std::vector<Vector3> paths[2];
+        for (int leaning = 0; leaning < 2; ++leaning) {
+            // A 1 m square pillar, the edge of its near face at z = -0.5.
+            BoxCollider& pillar = box("pillar", Vector3{0, 1.5f, 0}, Vector3{1, 3, 1});
+            if (leaning) pillar.transform().set_rotation(Quaternion::euler(0.0002f, 0, 0));
+            CharacterMover& m = hero(Vector3{-3, 0, -0.5f - c.past_edge});
+            bool touched = false;
+            for (int i = 0; i < 150; ++i) {
+                step();
+                m.simple_move(c.speed);
+                paths[leaning].push_back(m.transform().position());
+                touched = touched || has_flag(m.collision_flags(), MoverCollision::sides);
+            }
+            EXPECT_TRUE(touched) << c.what;
+            w->destroy(pillar.game_object());
+            w->destroy(m.game_object());
+            step();
+        }
+        for (size_t i = 0; i < paths[0].size(); ++i)
+            ASSERT_LT(Vector3::distance(paths[0][i], paths[1][i]), 1e-4f) << c.what << ", frame " << i;
     }
 }
 

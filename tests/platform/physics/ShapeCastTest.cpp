@@ -35,6 +35,7 @@ TEST(ShapeCastTest, ACapsuleSweptAtABoxTouchesItsFacesEdgesAndCorners) {
         bool touches;
         float t;
         Vector3 point, normal;
+        float short_by = 0.0f;  // how much earlier it may stop: round an edge, within a millimetre
     };
     const Case cases[] = {
         // Bottom 1.1 above the top: it touches after 0.6 of the 2 m drop.
@@ -45,14 +46,16 @@ TEST(ShapeCastTest, ACapsuleSweptAtABoxTouchesItsFacesEdgesAndCorners) {
          true,
          (2.0f - (0.49f + up + 0.5f)) / 2.0f,
          Vector3{0.99f, 0.49f, 0} + rim_normal * 0.01f,
-         rim_normal},
+         rim_normal,
+         1e-3f},
         {"onto a corner",
          {1.2f, 2.0f, 1.2f},
          {0, -2, 0},
          true,
          (2.0f - (0.49f + corner_up + 0.5f)) / 2.0f,
          Vector3{0.99f, 0.49f, 0.99f} + corner_normal * 0.01f,
-         corner_normal},
+         corner_normal,
+         1e-3f},
         // Its side against the box's side: the point is level with the capsule's centre.
         {"into the side", {-3, 0.2f, 0.5f}, {4, 0, 0}, true, (3.0f - 1.4f) / 4.0f, {-1, 0.2f, 0.5f}, {-1, 0, 0}},
         {"past the side", {-3, 0.2f, 1.45f}, {4, 0, 0}, false, 0, {}, {}},
@@ -67,15 +70,22 @@ TEST(ShapeCastTest, ACapsuleSweptAtABoxTouchesItsFacesEdgesAndCorners) {
         const auto hit = sweep(capsule_at(c.from), c.motion, block);
         ASSERT_EQ(hit.has_value(), c.touches) << c.what;
         if (!hit) continue;
-        EXPECT_NEAR(hit->t, c.t, 1e-5f) << c.what;
-        expect_near(hit->point, c.point, 1e-5f, c.what);
-        expect_near(hit->normal, c.normal, 1e-5f, c.what);
+        EXPECT_LE(hit->t, c.t + 1e-5f) << c.what;
+        EXPECT_GE(hit->t, c.t - c.short_by - 1e-5f) << c.what;
+        // Stopped on the way, it is within a millimetre of the box.
+        const float gap = separation(capsule_at(c.from + c.motion * hit->t), block).distance;
+        if (hit->t > 0.0f) EXPECT_LE(gap, 1e-3f) << c.what;
+        if (hit->t > 0.0f) EXPECT_GE(gap, -1e-5f) << c.what;
+        const float round = c.short_by > 0.0f ? 3e-3f : 1e-5f;
+        expect_near(hit->point, c.point, round, c.what);
+        expect_near(hit->normal, c.normal, round, c.what);
     }
 }
 
-// Wherever it comes from, a sweep stops where the capsule's distance to the box (worked out the
-// other way, from its nearest point) first reaches nothing.
-TEST(ShapeCastTest, ASweepStopsWhereTheSeparationFirstReachesNothing) {
+// Wherever it comes from, a sweep stops no later than where the capsule's distance to the box
+// (worked out the other way, from its nearest point) first reaches nothing, and no more than a
+// millimetre before.
+TEST(ShapeCastTest, ASweepStopsWithinAMillimetreOfWhereTheSeparationFirstReachesNothing) {
     uint32_t seed = 12345;
     const auto draw = [&](float lo, float hi) {
         seed = 1664525u * seed + 1013904223u;
@@ -110,7 +120,9 @@ TEST(ShapeCastTest, ASweepStopsWhereTheSeparationFirstReachesNothing) {
         ASSERT_EQ(hit.has_value(), hi >= 0.0f) << "case " << i;
         if (!hit) continue;
         for (int k = 0; k < 30; ++k) (gap(0.5f * (lo + hi)) <= 0.0f ? hi : lo) = 0.5f * (lo + hi);
-        EXPECT_NEAR(hit->t, hi, 1e-4f) << "case " << i;
+        EXPECT_LE(hit->t, hi + 1e-4f) << "case " << i;
+        EXPECT_LE(gap(hit->t), 1e-3f + 1e-5f) << "case " << i;
+        EXPECT_GE(gap(hit->t), -1e-4f) << "case " << i;
         ++touched;
     }
     EXPECT_GT(touched, 200);  // the draw reaches the box often enough to mean something
