@@ -1,5 +1,4 @@
-// The character mover's sweeps, its ground ray and its push-out test, and its entry in Bullet's
-// broadphase.
+// The character mover's sweeps, its ground ray and its push-out test.
 //
 // A move asks for several sweeps round the same spot (lift, slide, ground probe) and most moves
 // of a walk meet nothing but the ground. So the broadphase is not walked per sweep: the colliders
@@ -37,9 +36,6 @@ constexpr float neighbour_room = 0.5f;
 // Bullet's sweeps count shapes closer than a millimetre as touching; a path is taken to reach
 // whatever lies within a centimetre of its box.
 constexpr float sweep_reach = 0.01f;
-// Room round the capsule in its broadphase entry, so that a walking mover moves the entry in
-// Bullet's tree once every few steps instead of at every step.
-constexpr float broadphase_room = 0.25f;
 
 int child_of(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
@@ -330,23 +326,6 @@ void PhysicsScene::mover_place(ColliderRec& mover, const Vector3& center, bool c
     if (current) n->stoppers = stoppers_seen(mover.layer);
     n->rest = center;
     n->rest_clear = clear && current;
-}
-
-void PhysicsScene::update_mover_aabb(ColliderRec& rec) {
-    btCollisionObject& object = *rec.object;
-    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
-    if (!proxy) return;
-    // As Bullet boxes every object for its pairs.
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    const btVector3 lo = object.getWorldTransform().getOrigin() - capsule_half_box(rec) - threshold;
-    const btVector3 hi = object.getWorldTransform().getOrigin() + capsule_half_box(rec) + threshold;
-    if (proxy->leaf && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
-        proxy->m_aabbMin = lo;
-        proxy->m_aabbMax = hi;
-        return;
-    }
-    const btVector3 room(broadphase_room, broadphase_room, broadphase_room);
-    broadphase_->setAabb(proxy, lo - room, hi + room, dispatcher_.get());
 }
 
 }  // namespace engine::detail

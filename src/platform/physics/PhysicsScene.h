@@ -310,8 +310,6 @@ public:
     void rebuild_body(BodyRec& body);
     void sync_body_settings(BodyRec& body);
     void sync_collider_pose(ColliderRec& rec);
-    /// A mover's box in the broadphase, with room to walk in (PhysicsMoves.cpp).
-    void update_mover_aabb(ColliderRec& rec);
     /// The mover's neighbours, gathered again unless they are current and their box holds lo..hi.
     MoverNeighbours& neighbours_for(ColliderRec& mover, const btVector3& lo, const btVector3& hi);
     void sync_body_pose(BodyRec& body, float dt);

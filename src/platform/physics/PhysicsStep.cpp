@@ -59,12 +59,10 @@ void PhysicsScene::sync_collider_pose(ColliderRec& rec) {
     rec.pose = p;
     rec.object->setWorldTransform(bt(p));
     if (!rec.shape.trigger) stoppers_changed(rec.layer);
-    if (rec.is_mover) {
-        // Its kinematic capsule keeps its last pose for Bullet's estimate of its speed.
-        update_mover_aabb(rec);
-        return;
-    }
-    rec.object->setInterpolationWorldTransform(bt(p));
+    // A mover's kinematic capsule keeps its last pose for Bullet's estimate of its speed.
+    if (!rec.is_mover) rec.object->setInterpolationWorldTransform(bt(p));
+    // Its box in the broadphase stays tight: Bullet's contact tests (the trigger volumes') count
+    // shapes near each other as touching as far as their boxes let them through.
     world_->updateSingleAabb(rec.object.get());
 }
 

@@ -269,6 +269,24 @@ TEST_F(TriggerTest, ABodyAsleepInsideStaysInside) {
     EXPECT_EQ(take(), (Lines{"pit stay coin", "pit stay coin", "pit stay coin"}));
 }
 
+TEST_F(TriggerTest, AMoverThatHasWalkedIsNotInAVolumeTenCentimetresAway) {
+    // A rider who walked up behind a truck's volume and stands 10 cm short of it. Bullet's
+    // contact test reports shapes near each other as far as their broadphase boxes let them
+    // through, so a mover's box must not grow round it as it walks.
+    BoxCollider& volume = trigger_box("volume", Vector3{0, 1, 20}, Vector3{2, 2, 3});
+    probe(volume, "volume");
+    CharacterMover& rider = object_at("rider", Vector3{0, 0.1f, 20 - 1.5f - 0.3f - 0.5f}).add<CharacterMover>();
+    rider.radius = 0.3f;
+    rider.center = Vector3{0, 1, 0};
+    step();
+    rider.move(Vector3{0, 0, 0.4f});
+    step(3);
+    EXPECT_TRUE(take().empty());
+    rider.move(Vector3{0, 0, 0.2f});
+    step();
+    EXPECT_EQ(take(), (Lines{"volume enter rider"}));
+}
+
 TEST_F(TriggerTest, AStaticTriggerMovedByTheGameFollowsItsTransform) {
     zone->transform().set_position(Vector3{-5, 0, 0});
     step();
