@@ -571,8 +571,12 @@ def level_3(o, w):
     L, Z = 3, z0(3)
     lvl = f"level_{L}"
     half = 10
-    w.ground(L, Z - 8, Z + 112, 2 * half, "Earth")
-    w.block(L, "Road", [0, 0.005, Z + 50], [6, 0.01, 116], "Asphalt", collide=False)
+    # The road is the ground between its verges (not a strip laid on it): in the window each pixel of it is drawn
+    # once, where a strip on the earth drew it twice.
+    road = 3
+    for x, width, material in ((-(half + road) / 2, half - road, "Earth"), (0, 2 * road, "Asphalt"),
+                               ((half + road) / 2, half - road, "Earth")):
+        w.ground(L, Z - 8, Z + 112, width, material, x=x)
     for i in range(12):
         w.deco(L, "Road Line", [0, 0.012, Z + 4 + i * 8], [0.2, 0.01, 3], "RoadLine")
     w.walls(L, Z - 8, Z + 112, half, 3, "Fence", thickness=0.4)

@@ -41,8 +41,18 @@ using namespace engine;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int width = 1280;
 constexpr int height = 720;
-/// Frames the bot plays before the timing starts: the level is set up and she is on her way.
-constexpr int warm_up_frames = 240;
+/// Frames the bot plays on each level before the timing starts: the timing begins at the level's busiest stretch,
+/// where the most moves and the most is in view (at 1/60 s, as the bot plays it from the level's start).
+int warm_up_frames(int level) {
+    switch (level) {
+        case 1: return 2200;  // the sparring ring: three brawlers on her
+        case 2: return 4600;  // first person against the soldiers behind their sandbags
+        case 3: return 1000;  // off the truck into the gate guards' fire
+        case 4: return 2000;  // under the pendulums, the brawlers and the door ahead
+        case 5: return 1300;  // the arrest: the compound's guards close in
+        default: return 1650;  // the temple: the Slate King and the golden slate
+    }
+}
 
 /// A data folder whose stored progress is `level`.
 std::string data_folder(testing::TempFolder& folder, int level) {
@@ -73,7 +83,7 @@ void BM_GamePlayHeadlessFrame(benchmark::State& state) {
     }
     World& world = session->world();
     GameBot bot(world);
-    for (int i = 0; i < warm_up_frames; ++i) {
+    for (int i = 0; i < warm_up_frames(static_cast<int>(state.range(0))); ++i) {
         bot.before_frame(world);
         world.step_frame(kFrame);
     }
@@ -125,15 +135,21 @@ void BM_GamePlayWindowFrame(benchmark::State& state) {
     World& world = session->world();
     window->attach(world);
     GameBot bot(world);
-    for (int i = 0; i < warm_up_frames; ++i) {
+    for (int i = 0; i < warm_up_frames(static_cast<int>(state.range(0))); ++i) {
         bot.before_frame(world);
         window->run_frame(kFrame);
     }
+    double lit_meshes = 0.0, lights = 0.0;
     for (auto _ : state) {
         bot.before_frame(world);
         window->run_frame(kFrame);
         window->renderer().finish();
+        lit_meshes += window->renderer().stats().point_lit_meshes;
+        lights += window->renderer().stats().point_lights;
     }
+    // Meshes the point lights (muzzle flashes) reach go through the costlier per-pixel shader: on average a frame.
+    state.counters["point_lit_meshes"] = benchmark::Counter(lit_meshes, benchmark::Counter::kAvgIterations);
+    state.counters["point_lights"] = benchmark::Counter(lights, benchmark::Counter::kAvgIterations);
     state.counters["meshes"] = window->renderer().stats().meshes;
     state.counters["draw_calls"] = window->renderer().stats().draw_calls;
 }
