@@ -45,12 +45,18 @@ constexpr int height = 720;
 /// where the most moves and the most is in view (at 1/60 s, as the bot plays it from the level's start).
 int warm_up_frames(int level) {
     switch (level) {
-        case 1: return 2200;  // the sparring ring: three brawlers on her
-        case 2: return 4600;  // first person against the soldiers behind their sandbags
-        case 3: return 1000;  // off the truck into the gate guards' fire
-        case 4: return 2000;  // under the pendulums, the brawlers and the door ahead
-        case 5: return 1300;  // the arrest: the compound's guards close in
-        default: return 1650;  // the temple: the Slate King and the golden slate
+        case 1:
+            return 2200;  // the sparring ring: three brawlers on her
+        case 2:
+            return 4600;  // first person against the soldiers behind their sandbags
+        case 3:
+            return 1000;  // off the truck into the gate guards' fire
+        case 4:
+            return 2000;  // under the pendulums, the brawlers and the door ahead
+        case 5:
+            return 1300;  // the arrest: the compound's guards close in
+        default:
+            return 1650;  // the temple: the Slate King and the golden slate
     }
 }
 
