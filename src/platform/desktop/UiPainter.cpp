@@ -40,7 +40,9 @@ static_assert(sizeof(ImDrawIdx) == sizeof(uint16_t));
 constexpr const char* ui_font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Glyphs are rasterised once at this size and scaled to each text's size.
 constexpr float ui_font_pixels = 32.0f;
-constexpr float label_font_size = 16.0f;
+// Immediate-mode labels are small, as the engine family's default skin draws them: a script's rectangle
+// sized for that skin ("Game paused" in 50 px) keeps its words whole.
+constexpr float label_font_size = 14.0f;
 const Color link_color{0.20f, 0.45f, 0.95f, 1.0f};
 // Texts whose colour was never set, on light and on dark backdrops.
 const Color ink_dark{0.08f, 0.08f, 0.10f, 1.0f};
