@@ -92,7 +92,7 @@ AnimationSystem& install_animation(World& world) {
 }
 
 template <class C>
-AnimationSystem* join_animation_system(C& component, const char* kind, const char* what_stands_still) {
+AnimationSystem* join_animation_system(C& component, const char* what_stands_still) {
     AnimationSystem* system = component.world().template system<AnimationSystem>();
     if (system) {
         system->add(component);
@@ -100,12 +100,12 @@ AnimationSystem* join_animation_system(C& component, const char* kind, const cha
     }
     static std::atomic<bool> told{false};
     if (!told.exchange(true))
-        log_warning("{} on object \"{}\": this world has no AnimationSystem (install_animation), so {} stand still",
-                    kind, component.game_object().name(), what_stands_still);
+        log_warning("{}: this world has no AnimationSystem (install_animation), so {} stand still",
+                    component.log_place(), what_stands_still);
     return nullptr;
 }
 
-template AnimationSystem* join_animation_system(Animator&, const char*, const char*);
-template AnimationSystem* join_animation_system(ClipPlayer&, const char*, const char*);
+template AnimationSystem* join_animation_system(Animator&, const char*);
+template AnimationSystem* join_animation_system(ClipPlayer&, const char*);
 
 }  // namespace engine

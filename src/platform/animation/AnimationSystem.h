@@ -51,7 +51,7 @@ private:
 /// The world's animation system with `component` added to it. A world without one answers
 /// nullptr and warns once per kind of component that `what_stands_still` there.
 template <class C>
-AnimationSystem* join_animation_system(C& component, const char* kind, const char* what_stands_still);
+AnimationSystem* join_animation_system(C& component, const char* what_stands_still);
 
 /// Makes the animation components known to the scene loader by name ("Animator", "ClipPlayer")
 /// with their enums.

@@ -68,7 +68,7 @@ void Animator::reflect(Registry<Animator>& r) {
 // --- lifecycle and binding ---------------------------------------------------------------------
 
 void Animator::on_create() {
-    system_ = join_animation_system(*this, "animator", "animators");
+    system_ = join_animation_system(*this, "animators");
     // Another component may have bound it already by setting a parameter first.
     if (controller != bound_) bind();
 }
@@ -143,8 +143,7 @@ void Animator::bind() {
     }
     if (!problems.empty() && !c.behaviour_errors_reported) {
         c.behaviour_errors_reported = true;  // every animator of this controller would say the same
-        for (const std::string& p : problems)
-            log_error("animator on object \"{}\", controller \"{}\": {}", game_object().name(), c.name, p);
+        for (const std::string& p : problems) log_error("{}, controller \"{}\": {}", log_place(), c.name, p);
     }
 }
 
@@ -157,8 +156,7 @@ bool Animator::first_report(uint64_t key) const {
 }
 
 std::string Animator::describe() const {
-    return bound_ ? fmt::format("animator on object \"{}\" (controller \"{}\")", game_object().name(), bound_->name)
-                  : fmt::format("animator on object \"{}\"", game_object().name());
+    return bound_ ? fmt::format("{}, controller \"{}\"", log_place(), bound_->name) : log_place();
 }
 
 std::string Animator::parameter_label(int id, std::string_view name) const {
@@ -183,7 +181,7 @@ Animator::Parameter* Animator::parameter(int id, std::string_view name, Animator
     sync_binding();
     if (!bound_) {
         if (first_report(report_key(Report::no_controller)))
-            log_error("{} has no controller; parameter {} is not there", describe(), parameter_label(id, name));
+            log_error("{}: no controller, so no parameter {}", describe(), parameter_label(id, name));
         return nullptr;
     }
     const int i = bound_->find_parameter(id);
@@ -292,7 +290,7 @@ void Animator::request(int state_hash, int layer, float time, float duration, Bl
     auto label = [&] { return name.empty() ? fmt::format("with id {}", state_hash) : fmt::format("\"{}\"", name); };
     if (!bound_) {
         if (first_report(report_key(Report::no_controller)))
-            log_error("{} has no controller; state {} cannot play", describe(), label());
+            log_error("{}: no controller, so state {} cannot play", describe(), label());
         return;
     }
     int li = layer, si = -1;

@@ -30,7 +30,7 @@ void ClipPlayer::reflect(Registry<ClipPlayer>& r) {
 
 // --- lifecycle ----------------------------------------------------------------------------------
 
-void ClipPlayer::on_create() { system_ = join_animation_system(*this, "clip player", "clips"); }
+void ClipPlayer::on_create() { system_ = join_animation_system(*this, "clips"); }
 
 void ClipPlayer::on_start() {
     if (play_automatically && !clip.empty()) play(clip);
@@ -87,8 +87,7 @@ ClipState* ClipPlayer::lookup(std::string_view name, const char* what) {
         reported_.emplace_back(name);
         std::string names;
         for (const auto& s : states_) names += (names.empty() ? "" : ", ") + s->name();
-        log_error("clip player on object \"{}\": no clip \"{}\" to {} (clips: {})", game_object().name(), name, what,
-                  names.empty() ? "none" : names);
+        log_error("{}: no clip \"{}\" to {} (clips: {})", log_place(), name, what, names.empty() ? "none" : names);
     }
     return nullptr;
 }
@@ -296,8 +295,7 @@ void ClipPlayer::resolve(ClipState& s) {
         std::string why;
         const int target = resolve_property(c.property, why);
         if (target < 0)
-            log_error("clip player on object \"{}\", clip \"{}\": curve \"{}\" animates nothing: {}",
-                      game_object().name(), s.name(), c.property, why);
+            log_error("{}, clip \"{}\": curve \"{}\" animates nothing: {}", log_place(), s.name(), c.property, why);
         s.curve_targets_.push_back(target);
     }
 }

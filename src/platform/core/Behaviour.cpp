@@ -20,8 +20,7 @@ bool Behaviour::is_active_and_enabled() const { return enabled_ && game_object()
 
 RoutineHandle Behaviour::start_routine(std::string_view name, Routine routine) {
     if (!game_object().active_in_hierarchy()) {
-        log_error("routine \"{}\" on object \"{}\" was not started: the object is inactive", name,
-                  game_object().name());
+        log_error("{}: routine \"{}\" was not started: the object is inactive", log_place(), name);
         return {};
     }
     RoutineTask* task = world().start_routine_task(*this, name, std::move(routine));

@@ -27,6 +27,10 @@ public:
     const std::string& name() const;
     const std::string& tag() const;
     bool compare_tag(std::string_view tag) const;
+    /// Where a problem line about this component starts: `object "NAME", Class`, the place a
+    /// scene error names too, so the engine's warnings and errors all read
+    /// `object "Guard 7", Animator: no parameter "Sped"`.
+    std::string log_place() const;
 
     // Moments every component gets (see the lifecycle in ARCHITECTURE.md).
     /// The object became active in the hierarchy for the first time (or the

@@ -348,13 +348,12 @@ int World::count_routines(const Behaviour& owner, std::string_view name) const {
 void World::add_invoke(Behaviour& owner, std::string_view op_name, float delay, float interval) {
     const OpDesc* op = owner.type().op(op_name);
     if (!op) {
-        log_error("delayed call on object \"{}\": {} has no operation \"{}\"", owner.game_object().name(),
-                  owner.type().name, op_name);
+        log_error("{}: no operation \"{}\" to call later", owner.log_place(), op_name);
         return;
     }
     if (op->arg) {
-        log_error("delayed call on object \"{}\": {}.{} takes an argument; only operations without one can be invoked",
-                  owner.game_object().name(), owner.type().name, op_name);
+        log_error("{}.{}: takes an argument; only operations without one can be called later", owner.log_place(),
+                  op_name);
         return;
     }
     invokes_.push_back(Invoke{Ref<Behaviour>(&owner), op, time_.time_seconds() + std::max(delay, 0.0f),

@@ -17,13 +17,13 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 }
 
 void Routine::promise_type::unhandled_exception() {
-    std::string where = task && task->owner ? " on object \"" + task->owner->game_object().name() + "\"" : "";
+    const std::string where = task && task->owner ? task->owner->log_place() + ": " : "";
     try {
         throw;
     } catch (const std::exception& e) {
-        log_error("routine \"{}\"{} stopped by an exception: {}", task ? task->name : "", where, e.what());
+        log_error("{}routine \"{}\" stopped by an exception: {}", where, task ? task->name : "", e.what());
     } catch (...) {
-        log_error("routine \"{}\"{} stopped by an exception", task ? task->name : "", where);
+        log_error("{}routine \"{}\" stopped by an exception", where, task ? task->name : "");
     }
     if (task) task->stopped = true;
 }

@@ -291,8 +291,7 @@ TEST_F(AnimationWorld, MistakesAreReportedOncePerAnimatorAndChangeNothing) {
     }
     EXPECT_FLOAT_EQ(a.get_float("Sped"), 0.0f);
     EXPECT_FLOAT_EQ(a.get_float("Speed"), 0.0f);
-    EXPECT_EQ(w.log().count("animator on object \"Guard 7\" (controller \"test controller\"): no parameter \"Sped\""),
-              1);
+    EXPECT_EQ(w.log().count("object \"Guard 7\", Animator, controller \"test controller\": no parameter \"Sped\""), 1);
     EXPECT_EQ(w.log().count("parameter \"Speed\" is a float, not a bool"), 1);
     EXPECT_EQ(w.log().count("no layer has a state \"Shout\""), 1);
     EXPECT_EQ(w.log().count("a state change of layer 4, but there are 1 layers"), 1);
@@ -308,7 +307,7 @@ TEST_F(AnimationWorld, AnAnimatorWithoutControllerAnswersDefaults) {
     EXPECT_EQ(a.layer_count(), 0);
     EXPECT_TRUE(a.get_current_state_info(0).full_name.empty());
     EXPECT_FALSE(a.is_in_transition(0));
-    EXPECT_EQ(w.log().count("animator on object \"Door\" has no controller"), 1);
+    EXPECT_EQ(w.log().count("object \"Door\", Animator: no controller"), 1);
 }
 
 TEST(AnimatorWithoutSystem, StandsStill) {

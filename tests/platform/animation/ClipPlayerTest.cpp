@@ -252,7 +252,7 @@ TEST_P(ClipPropertyTest, ACurveThatAnimatesNothingIsReportedAndTheOthersStillPla
     player->play("Reload");
     frames(2);
     EXPECT_FLOAT_EQ(kick->yaw, 6.0f);
-    const std::string expected = std::string("clip player on object \"Main Camera\", clip \"Reload\": curve \"") +
+    const std::string expected = std::string("object \"Main Camera\", ClipPlayer, clip \"Reload\": curve \"") +
                                  GetParam().property + "\" animates nothing: " + GetParam().why;
     EXPECT_EQ(w.log().count(expected), 1) << ::testing::PrintToString(w.log().lines());
 }
@@ -272,7 +272,7 @@ TEST_F(ClipPlayerTest, UnknownClipNamesAreReportedOnceAndHarmless) {
     (*player)["Fire"].speed = 3.0f;
     EXPECT_FALSE(player->is_playing("Fire"));
     EXPECT_EQ(player->find("Fire"), nullptr);
-    EXPECT_EQ(w.log().count("clip player on object \"Main Camera\": no clip \"Fire\" to play (clips: Ramp)"), 1);
+    EXPECT_EQ(w.log().count("object \"Main Camera\", ClipPlayer: no clip \"Fire\" to play (clips: Ramp)"), 1);
     EXPECT_EQ(w.log().count("no clip \"Fire\""), 1);
 }
 

@@ -237,7 +237,7 @@ TEST_F(MessageTest, DeliverySurvivesWhatAReceiverDoes) {
 TEST_F(MessageTest, InvokeOfAnUnknownOperationIsLogged) {
     Receiver& r = w.create_with<Receiver>("x");
     r.invoke("Nope", 1.0f);
-    EXPECT_TRUE(w.log().contains("Receiver has no operation \"Nope\""));
+    EXPECT_TRUE(w.log().contains("object \"x\", Receiver: no operation \"Nope\" to call later"));
 }
 
 }  // namespace

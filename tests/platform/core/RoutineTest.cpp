@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ public:
     Routine Until(const bool* flag) {
         co_await wait_until([flag] { return *flag; });
         trace.push_back("until");
+    }
+    Routine Throws() {
+        trace.push_back("before throw");
+        co_await next_frame();
+        throw std::runtime_error("the door is gone");
     }
     Routine StopsItself() {
         trace.push_back("before stop");
@@ -134,10 +140,21 @@ TEST_F(RoutineTest, DeactivationStopsRoutinesButDisablingDoesNot) {
     EXPECT_EQ(r.running_routines(), 0);
 }
 
+// A routine that throws is stopped with one line naming its place; the frame and the
+// behaviour's other routines go on.
+TEST_F(RoutineTest, AnExceptionStopsOnlyItsRoutineAndIsLoggedWithItsPlace) {
+    r.start_routine("T", r.Throws());
+    r.start_routine("F", r.Frames(3));
+    w.step(5);
+    EXPECT_EQ(w.log().count("object \"runner\", Runner: routine \"T\" stopped by an exception: the door is gone"), 1);
+    EXPECT_EQ(r.running_routines("T"), 0);
+    EXPECT_EQ(r.trace.back(), "frames done");
+}
+
 TEST_F(RoutineTest, RoutineOnInactiveObjectIsRefused) {
     r.game_object().set_active(false);
     EXPECT_FALSE(r.start_routine("S", r.Seconds(1)));
-    EXPECT_TRUE(w.log().contains("routine \"S\" on object \"runner\" was not started"));
+    EXPECT_TRUE(w.log().contains("object \"runner\", Runner: routine \"S\" was not started"));
 }
 
 TEST_F(RoutineTest, DestroyedOwnerNeverResumes) {

@@ -16,7 +16,7 @@ void FPSWalkerComponent::on_create() {
     input_ = game_object().get<InputComponent>();
     player_ = game_object().get<FPSPlayerComponent>();
     if (!capsule) capsule = game_object().get<CharacterMover>();
-    if (!capsule) log_warning("FPSWalkerComponent on \"{}\": no CharacterMover on the player; it cannot move", name());
+    if (!capsule) log_warning("{}: no CharacterMover on the player; it cannot move", log_place());
     if (capsule) capsule->height = standingHeight;
     midPos = standingCamHeight;
 }

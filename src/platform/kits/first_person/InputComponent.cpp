@@ -8,7 +8,7 @@ namespace engine {
 void InputComponent::on_create() {
     input_ = world().system<Input>();
     if (!input_) {
-        log_warning("InputComponent on \"{}\": the world has no input system; the player stands still", name());
+        log_warning("{}: the world has no input system; the player stands still", log_place());
         return;
     }
     fire_ = input_->button_id(fireButton);

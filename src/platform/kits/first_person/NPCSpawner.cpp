@@ -45,7 +45,7 @@ GameObject* NPCSpawner::SpawnOne() {
     if (NPCsSpawned >= NPCCount) return nullptr;
     const Prefab* prefab = NPCPrefab.get();
     if (!prefab) {
-        log_warning("NPC spawner {}: NPCSpawner.NPCPrefab is empty; it places nobody", game_object().name());
+        log_warning("{}.NPCPrefab: empty, so it places nobody", log_place());
         NPCsSpawned = NPCCount;
         return nullptr;
     }
