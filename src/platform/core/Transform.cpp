@@ -67,6 +67,7 @@ void Transform::moved() {
         stack.pop_back();
         if (!t->world_known_) continue;
         t->world_known_ = false;
+        ++t->pose_changes_;
         for (Transform* c : t->children_) stack.push_back(c);
     }
 }

@@ -28,6 +28,10 @@ public:
     void set_euler_angles(const Vector3& e) { set_rotation(Quaternion::euler(e)); }
     /// The scale of the object in the world (exact without rotated non-uniform parents).
     Vector3 lossy_scale() const;
+    /// Goes up whenever the world pose may have changed since it was last read (a move of this
+    /// transform or of an ancestor): what is worked out from the pose is worked out again only
+    /// when this differs from what it was then.
+    uint32_t pose_changes() const { return pose_changes_; }
 
     // Pose relative to the parent.
     const Vector3& local_position() const { return local_position_; }
@@ -139,6 +143,7 @@ private:
 
     mutable WorldPose world_;
     mutable bool world_known_ = false;
+    uint32_t pose_changes_ = 0;
     Vector3 local_position_;
     Quaternion local_rotation_;
     Vector3 local_scale_ = Vector3::one();

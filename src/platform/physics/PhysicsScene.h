@@ -135,6 +135,10 @@ struct ColliderRec {
 
     bool shape_dirty = true;
     bool place_dirty = true;
+    // The transform's pose_changes() when the step last followed it (pose and scale), and that
+    // it has: a collider whose transform has not moved since is not looked at again.
+    uint32_t pose_changes = 0;
+    bool pose_followed = false;
     bool mesh_error_logged = false;
 
     bool owned() const { return body != nullptr || mover != nullptr; }

@@ -138,9 +138,10 @@ void PhysicsScene::sync_in(float dt) {
         Collider& c = *rec->collider;
         ShapeDesc desc;
         c.describe_shape(desc);
-        const Vector3 scale = c.transform().lossy_scale();
-        if (!(desc == rec->shape) || scale != rec->scale) {
+        const bool moved = !rec->pose_followed || c.transform().pose_changes() != rec->pose_changes;
+        if (!(desc == rec->shape) || (moved && c.transform().lossy_scale() != rec->scale)) {
             rec->shape_dirty = true;
+            rec->pose_followed = false;
             changed = true;
         }
         const int layer = c.game_object().layer();
@@ -164,7 +165,15 @@ void PhysicsScene::sync_in(float dt) {
         sync_body_settings(*body);
         sync_body_pose(*body, dt);
     }
-    for (auto& rec : colliders_) sync_collider_pose(*rec);
+    // Most colliders stand still (a level's walls and floors): only those whose transform moved
+    // since the last step, or whose shape changed, are placed again.
+    for (auto& rec : colliders_) {
+        const Transform& t = rec->collider->transform();
+        if (rec->pose_followed && t.pose_changes() == rec->pose_changes) continue;
+        sync_collider_pose(*rec);
+        rec->pose_changes = t.pose_changes();
+        rec->pose_followed = true;
+    }
 }
 
 void PhysicsScene::write_back() {

@@ -98,7 +98,9 @@ TEST_F(TransformTest, WorldPoseFollowsEveryChangeAboveIt) {
         Transform& other = t.create("other").transform();
         other.set_position({10, 0, 0});
         expect_near(leaf.position(), {0, 2, 1});  // read once, so it is kept
+        const uint32_t changes = leaf.pose_changes();
         c.apply(root, mid, other);
+        EXPECT_NE(leaf.pose_changes(), changes);  // what caches the pose must look again
         expect_near(leaf.position(), c.leaf_position);
         expect_near(leaf.transform_point({0, 0, 0}), c.leaf_position);
     }

@@ -280,6 +280,42 @@ TEST_F(QueryTest, OverlapSphereListsWhatItTouchesInSceneOrder) {
     EXPECT_TRUE(physics.overlap_sphere(Vector3{0, 10, 0}, 0.5f).empty());
 }
 
+// A step places again only the colliders whose transforms moved; a move above one counts.
+TEST_F(QueryTest, QueriesSeeAStaticColliderMovedTurnedOrScaledThroughItsParent) {
+    struct Case {
+        const char* what;
+        void (*apply)(Transform& parent);
+        float hit_z;  // where a ray along +Z from the origin meets the door; 0: it misses
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [](Transform& p) {
+             p.set_position(p.position() + Vector3{0, 0, 7});
+         },
+         11.5f},
+        {"parent turned", [](Transform& p) { p.set_rotation(Quaternion::euler(0, 90, 0)); }, 0.0f},
+        {"parent scaled",
+         [](Transform& p) {
+             p.set_local_scale(Vector3{1, 1, 2});
+         },
+         9.0f},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        x += 10;
+        GameObject& frame = object_at("frame", Vector3{x, 0, 0});
+        // The door 5 m along the frame's forward axis, a metre thick.
+        box("door", Vector3{x, 0, 5}, Vector3{1, 1, 1}, &frame.transform());
+        step(2);
+        ASSERT_TRUE(physics.raycast(Vector3{x, 0, 0}, Vector3::forward(), 20.0f)) << c.what;
+        c.apply(frame.transform());
+        step();
+        const auto hit = physics.raycast(Vector3{x, 0, 0}, Vector3::forward(), 20.0f);
+        ASSERT_EQ(hit.has_value(), c.hit_z > 0) << c.what;
+        if (hit) EXPECT_NEAR(hit->point.z, c.hit_z, 1e-3f) << c.what;
+    }
+}
+
 TEST_F(QueryTest, QueriesSeeAMovedStaticColliderAfterTheNextStep) {
     BoxCollider& door = box("door", Vector3{0, 0, 5});
     step();
