@@ -12,7 +12,10 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 shot() {  # LEVEL FRAMES
   local level=$1 frames=$2 data
   data=$(mktemp -d)
-  printf '0 set-int levelNo %s\n0.05 quit\n' "$level" >"$data/store.run"
+  # As the story leaves it: from level 3 to 5 she carries the gun of level 2 (the arrest takes it).
+  local gun=0
+  if [ "$level" -ge 3 ] && [ "$level" -le 5 ]; then gun=1; fi
+  printf '0 set-int levelNo %s\n0 set-int Gun %s\n0.05 quit\n' "$level" "$gun" >"$data/store.run"
   "$game" --headless --scene GamePlay --data-dir "$data" --script "$data/store.run" >/dev/null 2>&1
   "$game" --window 1280x720 --bot --data-dir "$data" --frames "$frames" --screenshot "$out/level-$level.png" \
     >/dev/null 2>&1

@@ -60,12 +60,14 @@ int warm_up_frames(int level) {
     }
 }
 
-/// A data folder whose stored progress is `level`.
+/// A data folder whose stored progress is `level`, with the gun where the story gives it.
 std::string data_folder(testing::TempFolder& folder, int level) {
     const std::filesystem::path dir = folder.path() / "game";
     std::filesystem::create_directories(dir);
     auto store = PrefStore::open_file(dir / "prefs.sqlite3");
     store->set_int("levelNo", level);
+    // As the story leaves it: from level 3 to 5 she carries the gun of level 2 (the arrest takes it).
+    store->set_int("Gun", level >= 3 && level <= 5 ? 1 : 0);
     return dir.string();
 }
 
