@@ -201,14 +201,6 @@ struct MoverPenetration final : btCollisionWorld::ContactResultCallback {
 
 // --- what could stop a mover round it --------------------------------------------------------
 
-uint64_t PhysicsScene::stoppers_seen(int layer) const {
-    uint64_t sum = 0;
-    const uint32_t meets = collide_[layer & 31];
-    for (int other = 0; other < 32; ++other)
-        if ((meets >> other) & 1u) sum += stopper_changes_[other];
-    return sum;
-}
-
 MoverNeighbours& PhysicsScene::neighbours_for(ColliderRec& mover, const btVector3& lo, const btVector3& hi) {
     if (!mover.neighbours) mover.neighbours = std::make_unique<MoverNeighbours>();
     MoverNeighbours& n = *mover.neighbours;
@@ -240,10 +232,9 @@ std::optional<MoverHit> PhysicsScene::mover_sweep(ColliderRec& mover, const Vect
     const float length = delta.magnitude();
     if (length < 1e-7f || !mover.bt_shape) return std::nullopt;
     const auto* shape = static_cast<const btConvexShape*>(mover.bt_shape.get());
-    const btTransform a(btQuaternion::getIdentity(), bt(from)), b(btQuaternion::getIdentity(), bt(from + delta));
     const btVector3 half = capsule_half_box(mover);
-    const btVector3 start_lo = a.getOrigin() - half, start_hi = a.getOrigin() + half;
-    const btVector3 end_lo = b.getOrigin() - half, end_hi = b.getOrigin() + half;
+    const btVector3 start_lo = bt(from) - half, start_hi = bt(from) + half;
+    const btVector3 end_lo = bt(from + delta) - half, end_hi = bt(from + delta) + half;
     const btVector3 reach(sweep_reach, sweep_reach, sweep_reach);
     btVector3 lo = start_lo, hi = start_hi;
     lo.setMin(end_lo);
@@ -267,6 +258,9 @@ std::optional<MoverHit> PhysicsScene::mover_sweep(ColliderRec& mover, const Vect
                 q.addSingleResult(r, true);
             }
         } else {
+            // Bullet's own sweep, for the shapes the closed form does not know.
+            const btTransform a(btQuaternion::getIdentity(), bt(from)),
+                b(btQuaternion::getIdentity(), bt(from + delta));
             btCollisionWorld::objectQuerySingle(shape, a, b, near.object, near.object->getCollisionShape(), frame, q,
                                                 0.0f);
         }

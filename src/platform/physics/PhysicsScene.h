@@ -282,12 +282,17 @@ public:
 
     /// Something that may stop movers on `layer` was added, removed, moved or changed: movers
     /// whose layer collides with it gather their neighbours again.
-    void stoppers_changed(int layer) { ++stopper_changes_[layer & 31]; }
-    void all_stoppers_changed() {
-        for (uint64_t& n : stopper_changes_) ++n;
+    void stoppers_changed(int layer) {
+        // Counted for every layer that meets it, so that a mover reads its own count at once
+        // (it asks several times a move; something changes about once a move).
+        const int changed = layer & 31;
+        for (int l = 0; l < 32; ++l) stoppers_seen_[l] += (collide_[l] >> changed) & 1u;
     }
-    /// Changes so far to what may stop a mover on `layer` (the sum over the layers it meets).
-    uint64_t stoppers_seen(int layer) const;
+    void all_stoppers_changed() {
+        for (uint64_t& n : stoppers_seen_) ++n;
+    }
+    /// Changes so far to what may stop a mover on `layer` (to what lies on the layers it meets).
+    uint64_t stoppers_seen(int layer) const { return stoppers_seen_[layer & 31]; }
 
     // --- shared by the module's .cpp files ---------------------------------------------
     ColliderRec* collider_of(const btCollisionObject* object, int child_index) const;
@@ -345,6 +350,7 @@ public:
     std::unique_ptr<btCollisionObject> query_object_;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders_;  // registration order
+    std::vector<ColliderRec*> moved_;                      // scratch: whose transforms moved this step
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<std::unique_ptr<JointRec>> joints_;
     bool joints_waiting_ = false;  // a joint may be able to hold now
@@ -354,7 +360,7 @@ public:
     const World* game_world_ = nullptr;  // whose hierarchy changes re-settle ownership
     uint64_t hierarchy_seen_ = 0;
     uint32_t collide_[32];
-    uint64_t stopper_changes_[32] = {};
+    uint64_t stoppers_seen_[32] = {};
 
     struct Pair {
         uint64_t serial_a = 0, serial_b = 0;  // serial_a < serial_b

@@ -134,11 +134,13 @@ void PhysicsScene::sync_in(float dt) {
         ownership_dirty_ = true;
         changed = true;
     }
+    moved_.clear();
     for (auto& rec : colliders_) {
         Collider& c = *rec->collider;
         ShapeDesc desc;
         c.describe_shape(desc);
         const bool moved = !rec->pose_followed || c.transform().pose_changes() != rec->pose_changes;
+        if (moved) moved_.push_back(rec.get());
         if (!(desc == rec->shape) || (moved && c.transform().lossy_scale() != rec->scale)) {
             rec->shape_dirty = true;
             rec->pose_followed = false;
@@ -166,13 +168,19 @@ void PhysicsScene::sync_in(float dt) {
         sync_body_pose(*body, dt);
     }
     // Most colliders stand still (a level's walls and floors): only those whose transform moved
-    // since the last step, or whose shape changed, are placed again.
-    for (auto& rec : colliders_) {
-        const Transform& t = rec->collider->transform();
-        if (rec->pose_followed && t.pose_changes() == rec->pose_changes) continue;
-        sync_collider_pose(*rec);
-        rec->pose_changes = t.pose_changes();
-        rec->pose_followed = true;
+    // since the last step, or whose shape changed, are placed again (after a change, which may
+    // have added and taken out colliders, all are looked at).
+    const auto follow = [this](ColliderRec& rec) {
+        const Transform& t = rec.collider->transform();
+        if (rec.pose_followed && t.pose_changes() == rec.pose_changes) return;
+        sync_collider_pose(rec);
+        rec.pose_changes = t.pose_changes();
+        rec.pose_followed = true;
+    };
+    if (changed) {
+        for (auto& rec : colliders_) follow(*rec);
+    } else {
+        for (ColliderRec* rec : moved_) follow(*rec);
     }
 }
 
