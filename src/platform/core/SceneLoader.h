@@ -8,8 +8,8 @@
 //              {"type": "BoxCollider", "id": "player_box", "enabled": true,
 //               "fields": {"size": [1, 2, 1], "target": {"ref": "guard_12"}}}]},
 //         {"id": "guard_12", "prefab": "Guard", "name": "Guard 12", "position": [4, 0, 9],
-//          "overrides": [{"component": "DoneEnemyAI", "fields": {"ID": 12}},
-//                        {"object": "gun", "component": "Gun", "fields": {"ammo": 30}}]}]}
+//          "overrides": [{"component": "PathMover", "fields": {"speed": 2.5}},
+//                        {"object": "gun", "component": "AudioSource", "fields": {"volume": 0.5}}]}]}
 //
 // Objects. "id" is required and unique in its file ('/' is reserved). Everything else
 // is optional: "name" (default: the id), "tag" ("Untagged"), "layer" (0..31, 0),
@@ -52,7 +52,7 @@
 // file that places it.
 //
 // Bad data is one error with its place, and nothing of the scene reaches the world:
-//     assets/scenes/GamePlay.json, object "guard_12" (Guard 12), DoneEnemyAI.patrolWayPoints[3]:
+//     assets/scenes/GamePlay.json, object "patrol_2" (Patrol 2), WaypointGroup.wayPoints[3]:
 //     no object with id "wp_99"
 #pragma once
 

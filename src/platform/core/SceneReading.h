@@ -39,8 +39,8 @@ std::string index_segment(size_t i);
 /// Where the value being read sits: file, object, field path.
 struct Place {
     std::string file;
-    std::string object;  // 'object "guard_12" (Guard 12)' or 'objects[3]'
-    std::string path;    // 'DoneEnemyAI.patrolWayPoints[3]'
+    std::string object;  // 'object "patrol_2" (Patrol 2)' or 'objects[3]'
+    std::string path;    // 'WaypointGroup.wayPoints[3]'
 
     [[noreturn]] void fail(std::string_view what) const;
 };
