@@ -76,10 +76,42 @@ MATERIALS = {
 }
 
 
+# What her steps sound like on the levels' grounds, by material name (the first surface whose names the ground's
+# material contains wins, so "Sandstone" is stone before anything could take it for sand); grass is the default.
+# Soft grounds keep her footprints a few seconds.
+STEP_SURFACES = [
+    ("LevelStoneSteps", ["Sandstone", "Concrete", "Asphalt", "CompoundGround", "CompoundWall", "Tower", "Temple",
+                         "CanyonRock", "Boulder", "Truck", "Steel", "Fence"], "StepStone", None),
+    ("SandSteps", ["Earth", "CanyonFloor", "YardPath"], "StepSand", "Footprint"),
+    ("WoodSteps", ["Beam", "Crate", "Wood"], "StepWood", None),
+]
+STEP_CLIPS = {
+    # A sand step is a soft low scuff, a wood step a hollow knock in between grass and stone.
+    "StepSand1": {"length": 0.14, "tone_frequency": 210}, "StepSand2": {"length": 0.13, "tone_frequency": 190},
+    "StepSand3": {"length": 0.15, "tone_frequency": 230},
+    "StepWood1": {"length": 0.1, "tone_frequency": 420}, "StepWood2": {"length": 0.09, "tone_frequency": 380},
+    "StepWood3": {"length": 0.11, "tone_frequency": 460},
+}
+
+
+def step_surfaces():
+    surfaces = {}
+    for name, grounds, clip, mark in STEP_SURFACES:
+        surfaces[name] = {"audioMixerGroup": "Footsteps", "TextureOrMaterialNames": grounds,
+                          "audioClips": [f"{clip}{k}" for k in (1, 2, 3)]}
+        if mark:
+            surfaces[name]["particleObject"] = mark
+    return surfaces
+
+
 def write_materials():
-    catalog = {"Material": {name: {"color": color} for name, color in MATERIALS.items()}}
+    catalog = {"Material": {name: {"color": color} for name, color in MATERIALS.items()}, "AudioClip": STEP_CLIPS}
     with open(os.path.join(ROOT, "assets", "catalog", "gameplay.json"), "w") as f:
         f.write(json.dumps(catalog, indent=1) + "\n")
+    # A catalogue file names only assets of the files read before it (they are read in name order), so the
+    # surfaces that play the clips above come in a file of their own.
+    with open(os.path.join(ROOT, "assets", "catalog", "gameplay_steps.json"), "w") as f:
+        f.write(json.dumps({"AudioSurface": step_surfaces()}, indent=1) + "\n")
 
 
 # --- the world's building blocks --------------------------------------------------------------------------------
@@ -861,11 +893,13 @@ def heroine(o):
              skinWidth=0.03),
         comp("HumanoidFigure", figure="Humanoid", girth=0.92, shoulderWidth=0.95,
              materials=[{"slot": s, "material": "Heroine" + s.capitalize()}
-                        for s in ("skin", "top", "bottom", "shoes", "hair", "accent")]),
+                        for s in ("skin", "top", "bottom", "shoes", "hair", "accent")],
+             attachments=[{"bone": side + "Foot", "prefab": "HeroineFoot", "name": side + "FootVolume"}
+                          for side in ("Left", "Right")]),
         comp("Animator", controller="Heroine", updateMode="AnimatePhysics"),
         comp("ThirdPersonController", tpCamera=ref("camera", "TPCamera")),
         comp("Ragdoll"),
-        comp("FootStepSurfacePlayer", defaultSurface="GrassSteps", customSurfaces=["StoneSteps"]),
+        comp("FootStepSurfacePlayer", defaultSurface="GrassSteps", customSurfaces=[n for n, *_ in STEP_SURFACES]),
         comp("TimeOut", _id="combo_timer", timer=0.4),
         comp("BrawlPlayerScripts", timerClock=ref("combo_timer"),
              bodyParts=[ref("h_lfist"), ref("h_rfist"), ref("h_foot")],
