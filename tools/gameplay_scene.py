@@ -51,25 +51,25 @@ def call(target, component, operation, argument=None):
 
 # --- materials --------------------------------------------------------------------------------------------------
 
+# The set pieces' materials (concrete, door wood, the truck and its tyres, canyon rock and floor, boulders,
+# roofs, the rope, the slate's glow) are theirs, in catalog/levels.json: the levels use them as they are.
 MATERIALS = {
     # Level 1: a walled training yard on a hill, grass and sandstone.
     "YardGrass": "#5E8C3A", "YardPath": "#B9A27A", "Sandstone": "#C9A66B", "SandstoneDark": "#9C7C4C",
     "Beam": "#6B4A2B", "Banner": "#B03A2E",
     # Level 2: the stealth yard, packed earth, crates and a barracks.
-    "Earth": "#7A6A55", "Concrete": "#8E9095", "ConcreteDark": "#5D6066", "Crate": "#8A6A3E", "Tarp": "#4F6B45",
-    "DoorWood": "#5A3B22", "GunCase": "#2F3B2A",
+    "Earth": "#7A6A55", "ConcreteDark": "#5D6066", "Crate": "#8A6A3E", "Tarp": "#4F6B45",
+    "GunCase": "#2F3B2A",
     # Level 3: the road to the gate.
-    "Asphalt": "#3E4044", "RoadLine": "#E8D66A", "TruckBody": "#3F5E7A", "TruckCab": "#2E4861", "Tyre": "#1E1E1E",
+    "Asphalt": "#3E4044", "RoadLine": "#E8D66A", "TruckCab": "#2E4861",
     "GateSteel": "#6F7378", "Fence": "#8A8F94",
     # Level 4: the canyon.
-    "CanyonRock": "#A0633F", "CanyonRockDark": "#7A4A30", "CanyonFloor": "#B88A5E", "Boulder": "#8C6A52",
-    "PendulumIron": "#4A4E55",
+    "CanyonRockDark": "#7A4A30", "PendulumIron": "#4A4E55",
     # Level 5: the compound.
-    "CompoundGround": "#6E6A60", "CompoundWall": "#9A958A", "Tower": "#6B5F52", "Roof": "#7A2F2A",
+    "CompoundGround": "#6E6A60", "CompoundWall": "#9A958A", "Tower": "#6B5F52",
     "ArrestZone": "#C23B2F",
     # Level 6: the temple of the golden slate.
-    "TempleFloor": "#7D6F8F", "TempleStone": "#5B5170", "Rope": "#C7B07A", "GoldenSlate": "#E2B93B",
-    "SlateGlow": "#FFE08A66",
+    "TempleFloor": "#7D6F8F", "TempleStone": "#5B5170", "GoldenSlate": "#E2B93B",
     "BossRobe": "#3A1F4D",
     # Everywhere: markers and saves.
     "RouteMarker": "#F2C14E", "SaveGlow": "#7EE08A", "Water": "#3B6E8F",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneJson.h"
 
@@ -77,6 +78,7 @@ bool AssetCatalog::load_text(std::string_view json_text, const std::string& sour
     }
     // Everything is made first and added only when the whole file is good.
     std::vector<std::shared_ptr<Asset>> made;
+    std::vector<std::string> made_kinds;
     for (const auto& [kind_name, entries] : doc.items()) {
         Kind* kind = find_kind(kind_name);
         if (!kind) {
@@ -108,22 +110,28 @@ bool AssetCatalog::load_text(std::string_view json_text, const std::string& sour
             }
             asset->name = name;
             made.push_back(std::move(asset));
+            made_kinds.push_back(kind_name);
         }
     }
-    for (auto& a : made) add(std::move(a));
+    for (size_t i = 0; i < made.size(); ++i) {
+        const std::string name = made[i]->name;
+        if (add(std::move(made[i])))
+            log_warning("{}: {} \"{}\" replaces the one read before it", source, made_kinds[i], name);
+    }
     return true;
 }
 
-void AssetCatalog::add(std::shared_ptr<Asset> asset) {
-    if (!asset) return;
+bool AssetCatalog::add(std::shared_ptr<Asset> asset) {
+    if (!asset) return false;
     auto& same_name = by_name_[asset->name];
     for (auto& existing : same_name)
         if (typeid(*existing) == typeid(*asset)) {
             existing = std::move(asset);
-            return;
+            return true;
         }
     same_name.push_back(std::move(asset));
     ++count_;
+    return false;
 }
 
 std::vector<std::shared_ptr<Asset>> AssetCatalog::named(std::string_view name) const {

@@ -57,10 +57,13 @@ public:
 
     // --- contents ----------------------------------------------------------------------
     /// Reads a catalogue file; on bad data nothing of it is added and `error` names the place.
+    /// An asset of a name and class the catalogue holds already replaces it, with a warning: two
+    /// files that give one name two meanings are a slip the game would otherwise hide.
     bool load_file(const std::filesystem::path& file, std::string& error);
     bool load_text(std::string_view json_text, const std::string& source, std::string& error);
-    /// Adds an asset made in code (tests, generated assets); it replaces one of the same name and class.
-    void add(std::shared_ptr<Asset> asset);
+    /// Adds an asset made in code (tests, generated assets); it replaces one of the same name and
+    /// class, and then answers true.
+    bool add(std::shared_ptr<Asset> asset);
     /// The asset of that name that is a T, or nullptr.
     template <class T>
     std::shared_ptr<T> get(std::string_view name) const;

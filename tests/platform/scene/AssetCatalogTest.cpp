@@ -58,6 +58,18 @@ TEST(AssetCatalogTest, ModulesAddKindsWithAFactory) {
     EXPECT_TRUE(w.log().contains("fixture catalogue, Curve \"Bad\": a curve is an array of keys"));
 }
 
+TEST(AssetCatalogTest, AFileThatNamesAnAssetAgainReplacesItWithAWarning) {
+    TestWorld w;
+    std::string error;
+    ASSERT_TRUE(w.assets().load_text(R"({"Material": {"Rope": {"color": "#C7B07A"}}})", "gameplay.json", error));
+    ASSERT_TRUE(w.assets().load_text(R"({"Material": {"Rope": {"color": "#B89A63"}}, "AudioClip": {"Rope": {}}})",
+                                     "levels.json", error));
+    EXPECT_EQ(w.assets().get<Material>("Rope")->color, Color::from_rgba32(0xB8, 0x9A, 0x63));
+    EXPECT_EQ(w.assets().size(), 2u);
+    EXPECT_TRUE(w.log().contains("levels.json: Material \"Rope\" replaces the one read before it"));
+    EXPECT_FALSE(w.log().contains("AudioClip \"Rope\" replaces"));  // another class may share the name
+}
+
 TEST(AssetCatalogTest, ABadFileAddsNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"Material": {"A": {}}, "Sound": {"B": {}}})",
