@@ -103,7 +103,13 @@ BodyRec::~BodyRec() = default;
 PhysicsScene::PhysicsScene() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<LayerDispatcher>(config_.get(), *this);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    {
+        // New pairs are looked for once in each step, for all that moved, instead of at every
+        // move of a box (a walking mover moves its box at nearly every step).
+        auto dbvt = std::make_unique<btDbvtBroadphase>();
+        dbvt->m_deferedcollide = true;
+        broadphase_ = std::move(dbvt);
+    }
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
