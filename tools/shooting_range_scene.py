@@ -222,7 +222,11 @@ def magazine_reload(length, mag_y, left=None):
 
 def muzzle(w, gun, z, y=0.0):
     m = obj(f"{w}_muzzle", "Muzzle", gun, pos=[0, y, z])
-    obj(f"{w}_flash", "Muzzle Flash", m, layer=2, scale=0.16, comps=[mesh("Quad", "MuzzleFlash")])
+    # The flash is a small hot oval at the muzzle, flattened to face back down the barrel (at the eye) and no
+    # thicker than a card, so it never hides the sights; the gun turns it about the barrel at each shot, so
+    # successive shots flicker in different directions, and fades it out in about a tenth of a second.
+    obj(f"{w}_flash", "Muzzle Flash", m, layer=2, pos=[0, 0, 0.03], scale=[0.055, 0.035, 0.004],
+        comps=[mesh("Sphere", "MuzzleFlash")])
     obj(f"{w}_light", "Muzzle Light", m, comps=[comp("Light", type="Point", intensity=0, range=4,
                                                      color=[1, 0.8, 0.4])])
     obj(f"{w}_eject", "Shell Eject", gun, pos=[0.03, 0.03, 0.02], rot=[0, 60, 0])
