@@ -21,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import frontend_scenes as ui  # noqa: E402  (the front end's screen helpers: the panels look the same)
 
-from assetgen import ROOT, SceneObjects, box, comp, mesh, path, ref, write_scene  # noqa: E402
+from assetgen import ROOT, SceneObjects, box, comp, melee_items, mesh, path, ref, write_scene  # noqa: E402
 
 # Level k's band starts at z = LEVEL_LENGTH * (k - 1).
 LEVEL_LENGTH = 120
@@ -483,41 +483,6 @@ def intro(o, L, Z):
             timeOfDialog=[t for _, t in INTRO_LINES])])
     o.add("l1_script", "L1Script", "level_manager", comps=[comp(
         "L1Script", LastSightingTransform=ref("nobody_seen"), SceneCam=ref("intro_cam"), Scene1Parent=ref("intro"))])
-
-
-def melee_items(o, parent, dagger_at, shield_at):
-    d = o.add("dagger", "Dagger", parent, tag="Weapon", pos=dagger_at, rot=[0, 20, 90], comps=[
-        comp("PhysicsBody", mass=1.0),
-        box([0.06, 0.85, 0.06], [0, -0.38, 0]),
-        comp("SphereCollider", radius=1.0, isTrigger=True),
-        comp("MeleeWeapon", ATK_ID=1, MoveSet_ID=1, damage={"value": 40, "recoil_id": 1},
-             top=ref("dagger_tip"), center=ref("dagger_edge"), bottom=ref("dagger_hilt")),
-        comp("CollectableMelee", handler="handler@Dagger", message="Pick up Dagger"),
-    ])
-    o.add("dagger_grip", "Grip", d, pos=[0, 0.02, 0], scale=[0.035, 0.13, 0.035], layer=2,
-          comps=[mesh("Cylinder", "Leather")])
-    o.add("dagger_guard", "Guard", d, pos=[0, -0.06, 0], scale=[0.16, 0.025, 0.04], layer=2,
-          comps=[mesh("Box", "Brass")])
-    o.add("dagger_blade", "Blade", d, pos=[0, -0.45, 0], scale=[0.05, 0.72, 0.012], layer=2,
-          comps=[mesh("Box", "Blade")])
-    for id, name in (("dagger_a", "DaggerA"), ("dagger_b", "DaggerB"), ("dagger_c", "DaggerC")):
-        o.add(id, name, d, tag="PlayerBody", layer=2,
-              comps=[box([0.1, 0.74, 0.1], [0, -0.46, 0], True, _enabled=False)])
-    for id, name, y, h in (("dagger_tip", "DaggerTip", -0.72, 0.22), ("dagger_edge", "DaggerEdge", -0.46, 0.3),
-                           ("dagger_hilt", "DaggerHilt", -0.2, 0.22)):
-        o.add(id, name, d, layer=2, comps=[box([0.1, h, 0.1], [0, y, 0], True), comp("HitBox")])
-
-    s = o.add("shield", "Shield", parent, tag="Weapon", pos=shield_at, rot=[90, 0, 0], comps=[
-        comp("PhysicsBody", mass=2.0),
-        box([0.5, 0.56, 0.05]),
-        comp("SphereCollider", radius=1.0, isTrigger=True),
-        comp("MeleeShield", MoveSet_ID=1, Recoil_ID=1, defenseRate=100, breakAttack=True),
-        comp("CollectableMelee", handler="handler@Shield", message="Pick up Shield"),
-    ])
-    o.add("shield_board", "Board", s, scale=[0.5, 0.56, 0.04], layer=2, comps=[mesh("Box", "ShieldWood")])
-    o.add("shield_rim", "Rim", s, pos=[0, 0, -0.02], scale=[0.54, 0.08, 0.03], layer=2, comps=[mesh("Box", "Brass")])
-    o.add("shield_boss", "Boss", s, pos=[0, 0, -0.035], scale=[0.12, 0.12, 0.05], layer=2,
-          comps=[mesh("Sphere", "Brass")])
 
 
 # --- level 2: the stealth yard ---------------------------------------------------------------------------------------

@@ -9,7 +9,7 @@ hanging). For an arm, x below 0 raises it forward and z turns it out to its own 
 for a lower arm x below 0 bends the elbow; for a leg x below 0 swings it forward and a lower leg's x above 0
 bends the knee; a positive y on the chest turns the right shoulder back.
 """
-from assetgen import SceneObjects, box, comp, mesh, path, ref, write_json
+from assetgen import SceneObjects, box, comp, melee_items, mesh, path, ref, write_json
 
 
 # --- clips -------------------------------------------------------------------------------------------------
@@ -411,38 +411,7 @@ def arena():
     health_bar(o, "h_", h, "BarHeroine", camera)
 
     # A dagger and a shield at her feet.
-    d = o.add("dagger", "Dagger", tag="Weapon", pos=[0.75, 0.05, -0.5], rot=[0, 20, 90], comps=[
-        comp("PhysicsBody", mass=1.0),
-        box([0.06, 0.85, 0.06], [0, -0.38, 0]),
-        comp("SphereCollider", radius=1.3, isTrigger=True),
-        comp("MeleeWeapon", ATK_ID=1, MoveSet_ID=1, damage={"value": 40, "recoil_id": 1},
-             top=ref("dagger_tip"), center=ref("dagger_edge"), bottom=ref("dagger_hilt")),
-        comp("CollectableMelee", handler="handler@Dagger", message="Pick up Dagger"),
-    ])
-    o.add("dagger_grip", "Grip", d, pos=[0, 0.02, 0], scale=[0.035, 0.13, 0.035], layer=2,
-          comps=[mesh("Cylinder", "Leather")])
-    o.add("dagger_guard", "Guard", d, pos=[0, -0.06, 0], scale=[0.16, 0.025, 0.04], layer=2,
-          comps=[mesh("Box", "Brass")])
-    o.add("dagger_blade", "Blade", d, pos=[0, -0.45, 0], scale=[0.05, 0.72, 0.012], layer=2,
-          comps=[mesh("Box", "Blade")])
-    for id, name in (("dagger_a", "DaggerA"), ("dagger_b", "DaggerB"), ("dagger_c", "DaggerC")):
-        o.add(id, name, d, tag="PlayerBody", layer=2,
-              comps=[box([0.1, 0.74, 0.1], [0, -0.46, 0], True, _enabled=False)])
-    for id, name, y, h_ in (("dagger_tip", "DaggerTip", -0.72, 0.22), ("dagger_edge", "DaggerEdge", -0.46, 0.3),
-                            ("dagger_hilt", "DaggerHilt", -0.2, 0.22)):
-        o.add(id, name, d, layer=2, comps=[box([0.1, h_, 0.1], [0, y, 0], True), comp("HitBox")])
-
-    s = o.add("shield", "Shield", tag="Weapon", pos=[-0.75, 0.04, -0.5], rot=[90, 0, 0], comps=[
-        comp("PhysicsBody", mass=2.0),
-        box([0.5, 0.56, 0.05]),
-        comp("SphereCollider", radius=1.3, isTrigger=True),
-        comp("MeleeShield", MoveSet_ID=1, Recoil_ID=1, defenseRate=100, breakAttack=True),
-        comp("CollectableMelee", handler="handler@Shield", message="Pick up Shield"),
-    ])
-    o.add("shield_board", "Board", s, scale=[0.5, 0.56, 0.04], layer=2, comps=[mesh("Box", "ShieldWood")])
-    o.add("shield_rim", "Rim", s, pos=[0, 0, -0.02], scale=[0.54, 0.08, 0.03], layer=2, comps=[mesh("Box", "Brass")])
-    o.add("shield_boss", "Boss", s, pos=[0, 0, -0.035], scale=[0.12, 0.12, 0.05], layer=2,
-          comps=[mesh("Sphere", "Brass")])
+    melee_items(o, None, [0.75, 0.05, -0.5], [-0.75, 0.04, -0.5], reach=1.3)
 
     # Money: a coin box where she stands, a coin beside it, two more round the ring.
     o.add("coin_sparkle", "CoinSparkle", pos=[0, 1.2, 0], scale=0.3, active=False, comps=[mesh("Sphere", "Gold")])
